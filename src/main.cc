@@ -1,0 +1,19 @@
+// vardek: converts the pen moves of an HPGL drawing into a METAFONT
+// character. main only wires the console to the run driver.
+
+#include <csignal>
+#include <iostream>
+
+#include "platform.h"
+#include "run.h"
+
+int main(int argc, char** argv) {
+  // A reader of the console that goes away must not kill the run halfway
+  // and leave its files behind; the conversion finishes regardless.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::ios::sync_with_stdio(false);
+  vardek::Console console(std::cout, vardek::is_terminal(1));
+  int status = vardek::run_conversion(argc, argv, console);
+  console.flush();
+  return status;
+}

@@ -1,0 +1,47 @@
+// The writing pass: scales the stored segments so that the drawing is
+// `height_mm` high and writes a METAFONT source defining character "Z",
+// every segment a draw statement with a 0.3 mm round pen.
+//
+// Arithmetic: width = span_x * height / span_y and scale = height / span_y
+// are formed in double precision and rounded to single precision; each
+// coordinate is (v - min) * scale, likewise rounded to single precision.
+// Numbers are printed with three decimals from the exact value of that
+// single-precision number, halfway cases to even, '-' for any negative
+// sign (so -0.000 appears).
+
+#ifndef VARDEK_METAFONT_WRITER_H_
+#define VARDEK_METAFONT_WRITER_H_
+
+#include <string>
+
+#include "platform.h"
+#include "plot_types.h"
+#include "segment_store.h"
+
+namespace vardek {
+
+// Room enough for any float printed by format_millimetres.
+inline constexpr int kMaxNumberChars = 64;
+
+// Writes `value` widened to double as "%4.3f" prints it; returns the end.
+char* format_millimetres(char* out, float value);
+
+// The single-precision values the writer prints.
+struct CharacterScale {
+  float width_mm;
+  float scale;  // millimetres per plotter unit
+};
+CharacterScale compute_scale(const DrawingExtent& extent, float height_mm);
+float scale_coordinate(std::int32_t offset, float scale);
+
+// Runs the writing pass over a store whose reading pass has finished and
+// returns the exit status: 0 when the METAFONT file is complete, 1 after an
+// error, which has been reported on the console. An incomplete METAFONT
+// file is removed unless it is not a regular file. `spool_name` is only
+// used in messages.
+int write_metafont(const RunSettings& settings, SegmentStore& store,
+                   const std::string& spool_name, Console& console);
+
+}  // namespace vardek
+
+#endif  // VARDEK_METAFONT_WRITER_H_

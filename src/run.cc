@@ -1,0 +1,94 @@
+#include "run.h"
+
+#include <string>
+
+#include "hpgl.h"
+#include "metafont_writer.h"
+#include "plot_types.h"
+#include "segment_store.h"
+
+namespace vardek {
+
+namespace {
+
+// Closes the drawing's descriptor however the run ends.
+class InputFile {
+ public:
+  explicit InputFile(int fd) : fd_(fd) {}
+  ~InputFile() {
+    if (fd_ >= 0) close_file(fd_);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string quoted(const std::string& name) { return "\"" + name + "\"\n"; }
+
+}  // namespace
+
+bool parse_height(const char* text, std::int32_t& height) {
+  while (is_c_space(*text)) ++text;
+  const char* p = text;
+  while (*p != '\0') ++p;
+  // The scanner for coordinates reads the same integer syntax.
+  const char* q = text;
+  return scan_coord(q, p, true, height);
+}
+
+int run_conversion(int argc, const char* const* argv, Console& console) {
+  console.print("\nVARDEK - HPGL-Zeichnung nach METAFONT-Zeichen\n\n");
+  if (argc != 4) {
+    console.print("Aufruf: VARDEK [HPGL-Datei] [METAFONT-Datei] [Zeichnungshoehe in mm]\n");
+    return 1;
+  }
+  RunSettings settings;
+  settings.hpgl_name = argv[1];
+  settings.metafont_name = argv[2];
+  std::int32_t height;
+  if (!parse_height(argv[3], height)) {
+    console.print("- Zeichnungshoehe ungueltig\n");
+    return 1;
+  }
+  settings.height_mm = static_cast<float>(height);
+
+  InputFile hpgl(open_for_reading(settings.hpgl_name));
+  if (hpgl.fd() < 0) {
+    console.print("- Fehler beim Oeffnen der HPGL-Datei " + quoted(settings.hpgl_name));
+    return 1;
+  }
+  if (names_same_file(hpgl.fd(), settings.metafont_name)) {
+    console.print("- METAFONT-Datei \"" + settings.metafont_name +
+                  "\" wuerde die HPGL-Datei ueberschreiben\n");
+    return 1;
+  }
+  SpoolFile spool;
+  if (!spool.create()) {
+    console.print("- Fehler beim Erzeugen der Temporaerdatei " +
+                  quoted(SpoolFile::kPattern));
+    return 1;
+  }
+
+  console.print("- Lese HPGL-Datei " + quoted(settings.hpgl_name));
+  Progress progress(console);
+  SegmentStore store(spool.fd(), progress);
+  HpglInterpreter interpreter(store);
+  FileSource raw(hpgl.fd());
+  DosTextSource text(raw);
+  if (!interpreter.read_statements(text)) {
+    console.print("\n- Fehler beim Lesen der HPGL-Datei " + quoted(settings.hpgl_name));
+    return 1;
+  }
+  if (!store.finish_writing()) {
+    console.print("\n- Fehler beim Schreiben der Temporaerdatei " + quoted(spool.name()));
+    return 1;
+  }
+  return write_metafont(settings, store, spool.name(), console);
+}
+
+}  // namespace vardek

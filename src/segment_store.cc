@@ -1,0 +1,98 @@
+#include "segment_store.h"
+
+#include <cstring>
+
+namespace vardek {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;  // a multiple of kRecordSize
+
+void put16(unsigned char* p, PlotCoord v) {
+  auto u = static_cast<std::uint16_t>(v);
+  p[0] = static_cast<unsigned char>(u & 0xFF);
+  p[1] = static_cast<unsigned char>(u >> 8);
+}
+
+PlotCoord get16(const unsigned char* p) {
+  return static_cast<PlotCoord>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+}  // namespace
+
+void encode_segment(const Segment& s, unsigned char* record) {
+  put16(record, s.x1);
+  put16(record + 2, s.y1);
+  put16(record + 4, s.x2);
+  put16(record + 6, s.y2);
+}
+
+Segment decode_segment(const unsigned char* record) {
+  return {get16(record), get16(record + 2), get16(record + 4), get16(record + 6)};
+}
+
+SpoolFile::~SpoolFile() {
+  if (fd_ >= 0) {
+    close_file(fd_);
+    remove_file(name_);
+  }
+}
+
+bool SpoolFile::create() {
+  fd_ = create_unique_file(kPattern, name_);
+  return fd_ >= 0;
+}
+
+SegmentStore::SegmentStore(int spool_fd, Progress& progress)
+    : fd_(spool_fd), progress_(progress), buffer_(kBufferSize), source_(spool_fd) {}
+
+void SegmentStore::store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) {
+  progress_.tick_progress();
+  extent_.include(x1, y1);
+  extent_.include(x2, y2);
+  ++count_;
+  if (used_ == buffer_.size()) finish_writing();
+  encode_segment({x1, y1, x2, y2}, buffer_.data() + used_);
+  used_ += kRecordSize;
+}
+
+bool SegmentStore::finish_writing() {
+  if (!write_failed_ && used_ > 0 &&
+      !write_fully(fd_, reinterpret_cast<const char*>(buffer_.data()), used_)) {
+    write_failed_ = true;
+  }
+  used_ = 0;
+  return !write_failed_;
+}
+
+bool SegmentStore::start_reading() {
+  used_ = taken_ = 0;
+  progress_.reset();
+  return rewind_file(fd_);
+}
+
+bool SegmentStore::fill() {
+  // Keep a partial record and read behind it.
+  std::size_t left = used_ - taken_;
+  std::memmove(buffer_.data(), buffer_.data() + taken_, left);
+  used_ = left;
+  taken_ = 0;
+  while (used_ < kRecordSize) {
+    std::ptrdiff_t got =
+        source_.read(reinterpret_cast<char*>(buffer_.data()) + used_, buffer_.size() - used_);
+    if (got < 0) read_failed_ = true;
+    if (got <= 0) return false;
+    used_ += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool SegmentStore::load_segment(Segment& segment) {
+  progress_.tick_progress();
+  if (used_ - taken_ < kRecordSize && !fill()) return false;
+  segment = decode_segment(buffer_.data() + taken_);
+  taken_ += kRecordSize;
+  return true;
+}
+
+}  // namespace vardek

@@ -1,0 +1,113 @@
+// The segment store keeps the drawing between the two passes. The reading
+// pass appends every drawn segment to a spool file while it widens the
+// drawing's extent; the writing pass reads the spool back from the start.
+// It also counts segments for the progress dots: one dot per ten.
+//
+// Spool file format: one 8-byte record per segment, in drawing order, no
+// header and no trailer. A record holds x1, y1, x2, y2 as signed 16-bit
+// little-endian values.
+
+#ifndef VARDEK_SEGMENT_STORE_H_
+#define VARDEK_SEGMENT_STORE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "plot_types.h"
+
+namespace vardek {
+
+inline constexpr std::size_t kRecordSize = 8;
+
+// Encodes and decodes one spool record.
+void encode_segment(const Segment& segment, unsigned char* record);
+Segment decode_segment(const unsigned char* record);
+
+// Prints one dot on the console for every ten ticks.
+class Progress {
+ public:
+  explicit Progress(Console& console) : console_(console) {}
+  // Counts one segment; every tenth call prints a dot.
+  void tick_progress() {
+    if (++count_ == 10) {
+      count_ = 0;
+      console_.dot();
+    }
+  }
+  // Starts counting afresh, as each pass does.
+  void reset() { count_ = 0; }
+
+ private:
+  Console& console_;
+  int count_ = 0;
+};
+
+// The spool file of one run: created under a name unique to the run in the
+// current directory, and deleted again when this object goes away.
+class SpoolFile {
+ public:
+  static constexpr char kPattern[] = "VARDEK-XXXXXX.TMP";
+
+  SpoolFile() = default;
+  ~SpoolFile();
+  SpoolFile(const SpoolFile&) = delete;
+  SpoolFile& operator=(const SpoolFile&) = delete;
+
+  // Creates the file; false when it cannot be created.
+  bool create();
+  int fd() const { return fd_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+// Appends segments to an open, empty, read-write spool descriptor (which it
+// does not own) and reads them back.
+class SegmentStore : public SegmentSink {
+ public:
+  SegmentStore(int spool_fd, Progress& progress);
+
+  // Reading pass: appends one record, widens the extent, ticks the progress.
+  // Once a write has failed, further records are counted but not written.
+  void store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) override;
+
+  // Ends the reading pass: writes out what is buffered. False when any
+  // record could not be written.
+  bool finish_writing();
+
+  // Starts the writing pass: back to the first record, progress set to 0.
+  // False when the spool cannot be rewound.
+  bool start_reading();
+
+  // Writing pass: ticks the progress (also on the call that finds the end),
+  // then reads the next record. False at the end of the spool, after a
+  // partial record, or on a read error (see read_failed()).
+  bool load_segment(Segment& segment);
+  bool read_failed() const { return read_failed_; }
+
+  const DrawingExtent& extent() const { return extent_; }
+  std::uint64_t segment_count() const { return count_; }
+
+ private:
+  bool fill();
+
+  int fd_;
+  Progress& progress_;
+  DrawingExtent extent_;
+  std::uint64_t count_ = 0;
+  bool write_failed_ = false;
+  bool read_failed_ = false;
+  std::vector<unsigned char> buffer_;
+  std::size_t used_ = 0;   // bytes in the buffer
+  std::size_t taken_ = 0;  // bytes already loaded (writing pass)
+  FileSource source_;
+};
+
+}  // namespace vardek
+
+#endif  // VARDEK_SEGMENT_STORE_H_

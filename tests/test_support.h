@@ -1,0 +1,51 @@
+// Helpers shared by the tests: scratch directories, whole-file reads and
+// writes, and running the built program.
+
+#ifndef VARDEK_TEST_SUPPORT_H_
+#define VARDEK_TEST_SUPPORT_H_
+
+#include <string>
+#include <vector>
+
+namespace vardek::test {
+
+// A new empty directory, removed with everything in it when this goes away.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // The names in the directory, sorted.
+  std::vector<std::string> list() const;
+
+ private:
+  std::string path_;
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& contents);
+bool file_exists(const std::string& path);
+
+struct RunResult {
+  int status = -1;     // exit status, or -1 when the process did not exit
+  std::string output;  // everything written to standard output
+  std::string errors;  // everything written to the error stream
+};
+
+struct RunOptions {
+  std::string cwd;                // where the program runs
+  long file_size_limit = -1;      // RLIMIT_FSIZE in bytes (SIGXFSZ ignored)
+  bool remove_cwd = false;        // delete the (empty) working directory first
+};
+
+// Runs `program` with `args` (argv[0] is the program) and collects what it
+// prints.
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const RunOptions& options);
+
+}  // namespace vardek::test
+
+#endif  // VARDEK_TEST_SUPPORT_H_
