@@ -1,1 +1,287 @@
-int placeholder_for_build;
+// Runs the built program in scratch directories and checks what a user
+// sees: the console, the exit status, the METAFONT file, and that nothing
+// else is left behind.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+
+namespace vardek::test {
+namespace {
+
+const std::string kBanner = "\nVARDEK - HPGL-Zeichnung nach METAFONT-Zeichen\n\n";
+const std::string kUsage = "Aufruf: VARDEK [HPGL-Datei] [METAFONT-Datei] [Zeichnungshoehe in mm]\n";
+
+RunResult vardek(const std::vector<std::string>& args, RunOptions options) {
+  std::vector<std::string> argv = {VARDEK_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(VARDEK_BINARY, argv, options);
+}
+
+std::string reading(const std::string& name) { return "- Lese HPGL-Datei \"" + name + "\"\n"; }
+std::string writing(const std::string& name) { return "\n\n- Schreibe METAFONT-Datei \"" + name + "\"\n"; }
+
+std::string character(const std::string& comment, const std::string& beginchar,
+                      const std::string& draws) {
+  return "% METAFONT-Quelltext " + comment + "\nmode_setup;\nbeginchar(\"Z\"," + beginchar +
+         ",0);\npickup pencircle scaled 0.3mm;\n" + draws + "endchar;\nend;\n";
+}
+
+const std::string kSquare = "IN;SP1;PU100,100;PD200,100;PA200,200,100,200,100,100;PU;";
+const std::string kSquareDraws =
+    "draw (0.000mm,0.000mm)--(10.000mm,0.000mm);\n"
+    "draw (10.000mm,0.000mm)--(10.000mm,10.000mm);\n"
+    "draw (10.000mm,10.000mm)--(0.000mm,10.000mm);\n"
+    "draw (0.000mm,10.000mm)--(0.000mm,0.000mm);\n";
+
+// One conversion of in.plt in a scratch directory.
+struct CliCase {
+  const char* name;
+  std::string hpgl;
+  std::vector<std::string> args;
+  int status;
+  std::string console;                 // everything after the banner
+  std::optional<std::string> metafont;  // out.mf afterwards, if it exists
+};
+
+std::vector<CliCase> cli_cases() {
+  std::string ten_segments = "PU0,0;PD;PA1,1,2,0,3,1,4,0,5,1,6,0,7,1,8,0,9,1,10,0;";
+  std::string ten_draws;
+  for (int i = 0; i < 10; ++i) {
+    auto x = [](int v) { return std::to_string(v) + ".000mm"; };
+    ten_draws += "draw (" + x(i) + "," + x(i % 2) + ")--(" + x(i + 1) + "," + x((i + 1) % 2) + ");\n";
+  }
+  return {
+      {"worked example", kSquare, {"in.plt", "out.mf", "10"}, 0,
+       reading("in.plt") + writing("out.mf") + "\n",
+       character("out.mf, erzeugt aus in.plt", "10.000mm#,10.000mm#", kSquareDraws)},
+      {"a dot per ten segments in each pass", ten_segments, {"in.plt", "out.mf", "1"}, 0,
+       reading("in.plt") + "." + writing("out.mf") + ".\n",
+       character("out.mf, erzeugt aus in.plt", "10.000mm#,1.000mm#", ten_draws)},
+      {"DOS line ends and Ctrl-Z", "IN;\r\nSP1;\r\nPU100,100;PD200,100;\r\nPA200,200,100,200,100,100;\r\n\x1APU;PA0,0;",
+       {"in.plt", "out.mf", "10"}, 0, reading("in.plt") + writing("out.mf") + "\n",
+       character("out.mf, erzeugt aus in.plt", "10.000mm#,10.000mm#", kSquareDraws)},
+      {"empty drawing", "", {"in.plt", "out.mf", "25mm"}, 0, reading("in.plt") + writing("out.mf") + "\n",
+       character("out.mf, erzeugt aus in.plt", "25.000mm#,25.000mm#", "")},
+      {"height with sign and blanks", "PU0,0;PD400,0;PR0,300,-400,0;", {"in.plt", "out.mf", " +25"}, 0,
+       reading("in.plt") + writing("out.mf") + "\n",
+       character("out.mf, erzeugt aus in.plt", "33.333mm#,25.000mm#",
+                 "draw (0.000mm,0.000mm)--(33.333mm,0.000mm);\n"
+                 "draw (33.333mm,0.000mm)--(33.333mm,25.000mm);\n"
+                 "draw (33.333mm,25.000mm)--(0.000mm,25.000mm);\n")},
+      {"height out of range", kSquare, {"in.plt", "out.mf", "32768"}, 1, "- Zeichnungshoehe ungueltig\n",
+       std::nullopt},
+      {"missing drawing", "", {"plot.plt", "out.mf", "25"}, 1,
+       "- Fehler beim Oeffnen der HPGL-Datei \"plot.plt\"\n", std::nullopt},
+      {"drawing is a directory", "", {".", "out.mf", "25"}, 1,
+       "- Fehler beim Oeffnen der HPGL-Datei \".\"\n", std::nullopt},
+      {"drawing at negative coordinates fills the height", "PU-500,-400;PD-100,-200;",
+       {"in.plt", "out.mf", "10"}, 0, reading("in.plt") + writing("out.mf") + "\n",
+       character("out.mf, erzeugt aus in.plt", "20.000mm#,10.000mm#",
+                 "draw (0.000mm,0.000mm)--(20.000mm,10.000mm);\n")},
+      {"span of 65535 units", "PU-32768,0;PD32767,65;", {"in.plt", "out.mf", "1"}, 0,
+       reading("in.plt") + writing("out.mf") + "\n",
+       character("out.mf, erzeugt aus in.plt", "1008.231mm#,1.000mm#",
+                 "draw (0.000mm,0.000mm)--(1008.231mm,1.000mm);\n")},
+      {"drawing without height", "PU0,5;PD100,5;PD300,5;", {"in.plt", "out.mf", "25"}, 1,
+       reading("in.plt") + "\n\n- Zeichnung hat keine Hoehe\n", std::nullopt},
+      {"METAFONT directory missing", kSquare, {"in.plt", "no/out.mf", "10"}, 1,
+       reading("in.plt") + writing("no/out.mf") + "- Fehler beim Erzeugen der METAFONT-Datei \"no/out.mf\"\n",
+       std::nullopt},
+      {"METAFONT file is the drawing", kSquare, {"in.plt", "./in.plt", "10"}, 1,
+       "- METAFONT-Datei \"./in.plt\" wuerde die HPGL-Datei ueberschreiben\n", std::nullopt},
+  };
+}
+
+TEST(Cli, Conversions) {
+  for (const CliCase& c : cli_cases()) {
+    ScratchDir dir;
+    write_file(dir / "in.plt", c.hpgl);
+    RunResult r = vardek(c.args, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.output, kBanner + c.console) << c.name;
+    EXPECT_EQ(r.errors, "") << c.name;
+    std::vector<std::string> expected_files = {"in.plt"};
+    if (c.metafont) {
+      EXPECT_EQ(read_file(dir / "out.mf"), *c.metafont) << c.name;
+      expected_files.push_back("out.mf");
+    }
+    EXPECT_EQ(dir.list(), expected_files) << c.name << ": nothing else may be left behind";
+    EXPECT_EQ(read_file(dir / "in.plt"), c.hpgl) << c.name;
+  }
+}
+
+TEST(Cli, UsageForAWrongNumberOfArguments) {
+  for (const auto& args : {std::vector<std::string>{"in.plt", "out.mf"},
+                           std::vector<std::string>{"in.plt", "out.mf", "25", "x"},
+                           std::vector<std::string>{}}) {
+    ScratchDir dir;
+    RunResult r = vardek(args, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, kBanner + kUsage);
+    EXPECT_TRUE(dir.list().empty());
+  }
+}
+
+TEST(Cli, FileNamesAreUsedWhole) {
+  ScratchDir dir;
+  std::string deep = "a directory with a rather long name/and another one below it";
+  ASSERT_EQ(::mkdir((dir / "a directory with a rather long name").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((dir / deep).c_str(), 0700), 0);
+  write_file(dir / "my drawing.plt", kSquare);
+  std::string out = deep + "/my character.mf";
+  RunResult r = vardek({"my drawing.plt", out, "10"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, kBanner + reading("my drawing.plt") + writing(out) + "\n");
+  EXPECT_EQ(read_file(dir / out),
+            character(out + ", erzeugt aus my drawing.plt", "10.000mm#,10.000mm#", kSquareDraws));
+}
+
+TEST(Cli, RefusesToOverwriteTheDrawingThroughALink) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  ASSERT_EQ(::symlink("in.plt", (dir / "out.mf").c_str()), 0);
+  RunResult r = vardek({"in.plt", "out.mf", "10"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, kBanner + "- METAFONT-Datei \"out.mf\" wuerde die HPGL-Datei ueberschreiben\n");
+  EXPECT_EQ(read_file(dir / "in.plt"), kSquare);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "out.mf"}));
+}
+
+TEST(Cli, ControlBytesInNamesStayOutOfTheCommentLine) {
+  ScratchDir dir;
+  write_file(dir / "in\tx.plt", kSquare);
+  RunResult r = vardek({"in\tx.plt", "out\n.mf", "10"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, kBanner + reading("in\tx.plt") + writing("out\n.mf") + "\n");
+  EXPECT_EQ(read_file(dir / "out\n.mf"),
+            character("out?.mf, erzeugt aus in?x.plt", "10.000mm#,10.000mm#", kSquareDraws));
+}
+
+TEST(Cli, SpoolFileThatCannotBeCreated) {
+  // The working directory is deleted before the program starts, so no file
+  // can be created in it.
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  ASSERT_EQ(::mkdir((dir / "gone").c_str(), 0700), 0);
+  RunResult r = vardek({dir / "in.plt", dir / "out.mf", "10"}, {.cwd = dir / "gone", .remove_cwd = true});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, kBanner + "- Fehler beim Erzeugen der Temporaerdatei \"VARDEK-XXXXXX.TMP\"\n");
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"in.plt"});
+}
+
+TEST(Cli, SpoolFileLeavesOtherFilesAlone) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  write_file(dir / "VARDEK.TMP", "old spool");
+  write_file(dir / "precious", "mine");
+  ASSERT_EQ(::symlink("precious", (dir / "VARDEK-aaaaaa.TMP").c_str()), 0);
+  RunResult r = vardek({"in.plt", "out.mf", "10"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(dir / "VARDEK.TMP"), "old spool");
+  EXPECT_EQ(read_file(dir / "precious"), "mine");
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"VARDEK-aaaaaa.TMP", "VARDEK.TMP", "in.plt", "out.mf", "precious"}));
+}
+
+std::string many_segments(int n) {
+  std::string text = "PU0,0;PD;PA";
+  for (int i = 1; i <= n; ++i) text += std::to_string(i % 1000) + "," + std::to_string(i % 700) + ",";
+  return text + ";";
+}
+
+TEST(Cli, FailuresAreReportedAndLeaveNothingBehind) {
+  {
+    // The disk fills while the spool is written.
+    ScratchDir dir;
+    write_file(dir / "in.plt", many_segments(200000));
+    RunResult r = vardek({"in.plt", "out.mf", "10"}, {.cwd = dir.path(), .file_size_limit = 100000});
+    EXPECT_EQ(r.status, 1);
+    const std::string head = kBanner + reading("in.plt");
+    const std::string message = "\n- Fehler beim Schreiben der Temporaerdatei \"VARDEK-";
+    std::size_t at = r.output.find(message);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.substr(0, head.size()), head);
+    EXPECT_GT(at, head.size()) << "the dots of the reading pass come first";
+    EXPECT_EQ(r.output.find_first_not_of('.', head.size()), at);
+    std::string name = r.output.substr(at + message.size() - 7);
+    ASSERT_EQ(name.size(), std::string("VARDEK-abcdef.TMP\"\n").size()) << name;
+    EXPECT_EQ(name.substr(13), ".TMP\"\n");
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"in.plt"});
+  }
+  {
+    // The disk fills while the METAFONT file is written: the spool (8 bytes
+    // a segment) fits under the limit, the METAFONT file does not.
+    ScratchDir dir;
+    write_file(dir / "in.plt", many_segments(2000));
+    RunResult r = vardek({"in.plt", "out.mf", "10"}, {.cwd = dir.path(), .file_size_limit = 20000});
+    EXPECT_EQ(r.status, 1);
+    std::string message = "\n- Fehler beim Schreiben der METAFONT-Datei \"out.mf\"\n";
+    ASSERT_GE(r.output.size(), message.size());
+    EXPECT_EQ(r.output.substr(r.output.size() - message.size()), message);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"in.plt"});
+  }
+  {
+    ScratchDir dir;
+    write_file(dir / "in.plt", kSquare);
+    RunResult r = vardek({"in.plt", "/dev/full", "10"}, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, kBanner + reading("in.plt") + writing("/dev/full") +
+                            "\n- Fehler beim Schreiben der METAFONT-Datei \"/dev/full\"\n");
+    EXPECT_TRUE(file_exists("/dev/full"));
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"in.plt"});
+  }
+  {
+    // Reading a process's memory at offset 0 fails with an I/O error.
+    ScratchDir dir;
+    RunResult r = vardek({"/proc/self/mem", "out.mf", "10"}, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, kBanner + reading("/proc/self/mem") +
+                            "\n- Fehler beim Lesen der HPGL-Datei \"/proc/self/mem\"\n");
+    EXPECT_TRUE(dir.list().empty());
+  }
+}
+
+// (Spelled out: "d" + std::to_string(i) trips a false -Wrestrict in g++ 12.)
+std::string numbered(std::string prefix, int i) { return prefix.append(std::to_string(i)); }
+
+TEST(Cli, ConversionsRunAtOnceInOneDirectory) {
+  ScratchDir dir;
+  const int runs = 4;
+  std::vector<std::string> expected(runs);
+  for (int i = 0; i < runs; ++i) {
+    std::string name = numbered("d", i);
+    write_file(dir / (name + ".plt"), many_segments(30000 + i * 1000));
+  }
+  // Each drawing converted alone first.
+  for (int i = 0; i < runs; ++i) {
+    std::string name = numbered("d", i);
+    ASSERT_EQ(vardek({name + ".plt", name + ".mf", "25"}, {.cwd = dir.path()}).status, 0);
+    expected[i] = read_file(dir / (name + ".mf"));
+    ASSERT_EQ(::unlink((dir / (name + ".mf")).c_str()), 0);
+  }
+  std::vector<std::thread> threads;
+  std::vector<RunResult> results(runs);
+  for (int i = 0; i < runs; ++i) {
+    threads.emplace_back([&, i] {
+      std::string name = numbered("d", i);
+      results[i] = vardek({name + ".plt", name + ".mf", "25"}, {.cwd = dir.path()});
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < runs; ++i) {
+    std::string name = numbered("d", i);
+    EXPECT_EQ(results[i].status, 0) << name;
+    EXPECT_EQ(read_file(dir / (name + ".mf")), expected[i]) << name;
+  }
+  EXPECT_EQ(dir.list().size(), static_cast<std::size_t>(2 * runs)) << "no spool file may remain";
+}
+
+}  // namespace
+}  // namespace vardek::test
