@@ -75,6 +75,11 @@ std::vector<CliCase> cli_cases() {
                  "draw (0.000mm,0.000mm)--(33.333mm,0.000mm);\n"
                  "draw (33.333mm,0.000mm)--(33.333mm,25.000mm);\n"
                  "draw (33.333mm,25.000mm)--(0.000mm,25.000mm);\n")},
+      {"long statement with long tokens", "PU0,0;PD;PA" + std::string(300, '0') + "10," +
+           std::string(300, '0') + "20,-,5;PA--5,5;",
+       {"in.plt", "out.mf", "10"}, 0, reading("in.plt") + writing("out.mf") + "\n",
+       character("out.mf, erzeugt aus in.plt", "5.000mm#,10.000mm#",
+                 "draw (0.000mm,0.000mm)--(5.000mm,10.000mm);\n")},
       {"height out of range", kSquare, {"in.plt", "out.mf", "32768"}, 1, "- Zeichnungshoehe ungueltig\n",
        std::nullopt},
       {"missing drawing", "", {"plot.plt", "out.mf", "25"}, 1,
