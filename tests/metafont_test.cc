@@ -1,0 +1,152 @@
+// Proves the output with the tools users have: every fixture converts byte
+// for byte to its expected METAFONT file, METAFONT compiles it without an
+// error into a character 90 whose TFM width and height are the millimetres
+// of the beginchar line, and the proof command renders it.
+//
+// Without METAFONT these tests are skipped; when CI is set they fail
+// instead, so a CI run can never pass without having run them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace vardek::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have_tool(const std::string& name) {
+  return run_program("/bin/sh", {"sh", "-c", "command -v " + name}, {}).status == 0;
+}
+
+// Skips the test when a tool is missing, except in CI, where it fails.
+#define REQUIRE_TOOLS(...)                                                        \
+  for (const char* tool : {__VA_ARGS__}) {                                        \
+    if (!have_tool(tool)) {                                                       \
+      if (std::getenv("CI") != nullptr) FAIL() << tool << " is missing in CI";    \
+      GTEST_SKIP() << tool << " is not installed";                                \
+    }                                                                             \
+  }
+
+struct Fixture {
+  std::string name;       // base name
+  std::string input;      // path of the drawing
+  std::string extension;  // of the drawing
+};
+
+std::vector<Fixture> fixtures() {
+  std::vector<Fixture> out = {{"house", std::string(VARDEK_SOURCE_DIR) + "/examples/house.plt", ".plt"}};
+  for (const auto& entry : fs::directory_iterator(std::string(VARDEK_SOURCE_DIR) + "/tests/data/fixtures")) {
+    out.push_back({entry.path().stem(), entry.path(), entry.path().extension()});
+  }
+  return out;
+}
+
+std::string expected_path(const std::string& name) {
+  return std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected/" + name + ".mf";
+}
+
+// The number that follows `key` in `text`.
+double number_after(const std::string& text, const std::string& key) {
+  std::size_t at = text.find(key);
+  if (at == std::string::npos) return NAN;
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
+constexpr double kPointsPerMm = 72.27 / 25.4;
+
+TEST(Metafont, EveryFixtureConvertsExactlyAndCompiles) {
+  REQUIRE_TOOLS("mf", "tftopl", "gftype");
+  for (const Fixture& f : fixtures()) {
+    SCOPED_TRACE(f.name);
+    ScratchDir dir;
+    const std::string hpgl = f.name + f.extension;
+    fs::copy_file(f.input, dir / hpgl);
+    RunResult r = run_program(VARDEK_BINARY, {"vardek", hpgl, f.name + ".mf", "25"}, {.cwd = dir.path()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string source = read_file(dir / (f.name + ".mf"));
+    EXPECT_EQ(source, read_file(expected_path(f.name)));
+
+    RunResult mf = run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input " + f.name},
+                               {.cwd = dir.path()});
+    const std::string log = read_file(dir / (f.name + ".log"));
+    EXPECT_EQ(log.find("\n!"), std::string::npos) << log;
+    EXPECT_EQ(mf.status, 0) << log;
+
+    RunResult gf = run_program("/usr/bin/env", {"env", "gftype", f.name + ".600gf"}, {.cwd = dir.path()});
+    EXPECT_NE(gf.output.find("beginning of char 90\n"), std::string::npos) << gf.output;
+    EXPECT_NE(gf.output.find("The file had 1 character altogether."), std::string::npos) << gf.output;
+
+    RunResult pl = run_program("/usr/bin/env", {"env", "tftopl", f.name + ".tfm"}, {.cwd = dir.path()});
+    ASSERT_NE(pl.output.find("(CHARACTER C Z"), std::string::npos) << pl.output;
+    const double design = number_after(pl.output, "(DESIGNSIZE R ");
+    const double width_pt = number_after(pl.output, "(CHARWD R ") * design;
+    const double height_pt = number_after(pl.output, "(CHARHT R ") * design;
+    const double width_mm = number_after(source, "beginchar(\"Z\",");
+    const double height_mm = number_after(source, "mm#,");
+    // A TFM stores sizes in units of 2^-20 design sizes; plain METAFONT's
+    // mm# is 2.84528pt, a few millionths more than 72.27/25.4.
+    const double tolerance = design / (1 << 20) + 1e-5 * std::max(width_pt, height_pt) + 1e-4;
+    EXPECT_NEAR(width_pt, width_mm * kPointsPerMm, tolerance);
+    EXPECT_NEAR(height_pt, height_mm * kPointsPerMm, tolerance);
+  }
+}
+
+struct PngSize {
+  unsigned width = 0, height = 0;
+};
+
+PngSize png_size(const std::string& png) {
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24) |
+           (static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16) |
+           (static_cast<unsigned>(static_cast<unsigned char>(png[at + 2])) << 8) |
+           static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
+  };
+  if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0) return {};
+  return {be32(16), be32(20)};
+}
+
+TEST(Proof, RendersAFixtureToAPngOfTheCharactersSize) {
+  REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
+  ScratchDir dir;
+  ScratchDir tmp;
+  fs::copy_file(expected_path("house"), dir / "house.mf");
+  const std::string proof = std::string(VARDEK_BUILD_DIR) + "/vardek-proof";
+  const std::string env_tmp = "TMPDIR=" + tmp.path();
+  RunResult r = run_program("/usr/bin/env", {"env", env_tmp, proof, "house.mf", "house.png", "300"},
+                            {.cwd = dir.path()});
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(r.output, "- PNG-Datei \"house.png\" geschrieben (300 dpi)\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"house.mf", "house.png"}));
+  EXPECT_TRUE(tmp.list().empty()) << "the scratch directory must be gone";
+  // 21.739 mm by 25 mm, plus the 0.3 mm pen, at 300 dots per inch.
+  PngSize size = png_size(read_file(dir / "house.png"));
+  EXPECT_NEAR(size.width, (21.739 + 0.3) / 25.4 * 300, 2.0);
+  EXPECT_NEAR(size.height, (25.0 + 0.3) / 25.4 * 300, 2.0);
+}
+
+TEST(Proof, ShowsMetafontErrorsAndLeavesNoPicture) {
+  REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
+  ScratchDir dir;
+  write_file(dir / "bad.mf", "mode_setup;\nbeginchar(\"Z\",10mm#,10mm#,0);\ndraw (0,0)--(foo;\nendchar;\nend;\n");
+  const std::string proof = std::string(VARDEK_BUILD_DIR) + "/vardek-proof";
+  RunResult r = run_program(proof, {proof, "bad.mf", "bad.png"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.errors.find("- METAFONT meldet Fehler in \"bad.mf\":\n! "), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("l.3 draw (0,0)--(foo;"), std::string::npos) << r.errors;
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"bad.mf"});
+
+  RunResult missing = run_program(proof, {proof, "none.mf", "none.png"}, {.cwd = dir.path()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.errors, "- Fehler beim Oeffnen der METAFONT-Datei \"none.mf\"\n");
+}
+
+}  // namespace
+}  // namespace vardek::test
