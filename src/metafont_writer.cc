@@ -1,6 +1,8 @@
 #include "metafont_writer.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace vardek {
@@ -22,12 +24,60 @@ char* append(char* out, std::string_view text) {
   return out + text.size();
 }
 
+// "000" to "999", for the three decimals.
+struct ThreeDigits {
+  char table[1000][3];
+  constexpr ThreeDigits() : table() {
+    for (int i = 0; i < 1000; ++i) {
+      table[i][0] = static_cast<char>('0' + i / 100);
+      table[i][1] = static_cast<char>('0' + i / 10 % 10);
+      table[i][2] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr ThreeDigits kThreeDigits;
+
 }  // namespace
 
 char* format_millimetres(char* out, float value) {
-  return std::to_chars(out, out + kMaxNumberChars, static_cast<double>(value),
-                       std::chars_format::fixed, 3)
-      .ptr;
+  // A float is m * 2^e with a 24-bit integer m, so value * 1000 is
+  // m * 1000 * 2^e, and rounding it to an integer (halfway cases to even)
+  // is exact integer arithmetic. That gives the digits printf would print,
+  // at a fraction of the cost. Values of 2^40 and more go to the library.
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const bool negative = (bits >> 31) != 0;
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  std::uint64_t mantissa = bits & 0x7FFFFF;
+  int exponent;  // value = mantissa * 2^exponent
+  if (biased == 0) {
+    exponent = -149;  // zero and subnormals
+  } else {
+    mantissa |= 0x800000;
+    exponent = biased - 150;
+  }
+  if (exponent > 16) {
+    return std::to_chars(out, out + kMaxNumberChars, static_cast<double>(value),
+                         std::chars_format::fixed, 3)
+        .ptr;
+  }
+  std::uint64_t thousandths;
+  const std::uint64_t scaled = mantissa * 1000;  // below 2^34
+  if (exponent >= 0) {
+    thousandths = scaled << exponent;  // below 2^50
+  } else if (exponent > -40) {
+    const int shift = -exponent;
+    thousandths = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (thousandths & 1) != 0)) ++thousandths;
+  } else {
+    thousandths = 0;  // below 2^-6 thousandths: far under one half
+  }
+  if (negative) *out++ = '-';
+  out = std::to_chars(out, out + kMaxNumberChars, thousandths / 1000).ptr;
+  *out++ = '.';
+  std::memcpy(out, kThreeDigits.table[thousandths % 1000], 3);
+  return out + 3;
 }
 
 CharacterScale compute_scale(const DrawingExtent& extent, float height_mm) {

@@ -1,6 +1,9 @@
 #include "metafont_writer.h"
 
 #include <fcntl.h>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,6 +34,43 @@ TEST(FormatMillimetres, PrintsThreeDecimalsOfTheExactValueTiesToEven) {
       {33333.332f, "33333.332"}, {2147450880.0f, "2147450880.000"},
   };
   for (const auto& c : cases) EXPECT_EQ(fmt(c.value), c.text) << c.value;
+}
+
+TEST(FormatMillimetres, AgreesWithTheLibraryOnMillionsOfValues) {
+  auto library = [](float v) {
+    char buffer[kMaxNumberChars];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v),
+                                             std::chars_format::fixed, 3)
+                                   .ptr);
+  };
+  auto check = [&](float v) {
+    if (fmt(v) != library(v)) {
+      ADD_FAILURE() << "bits " << std::hex << std::bit_cast<std::uint32_t>(v) << ": " << fmt(v)
+                    << " != " << library(v);
+      return false;
+    }
+    return true;
+  };
+  // Every exponent and sign, the mantissa in steps (the whole finite range,
+  // the library path above 2^40 included) ...
+  for (std::uint64_t bits = 0; bits < 0x7F800000u; bits += 331) {
+    if (!check(std::bit_cast<float>(static_cast<std::uint32_t>(bits))) ||
+        !check(-std::bit_cast<float>(static_cast<std::uint32_t>(bits))))
+      return;
+  }
+  // ... every float near the halfway points of the thousandths that this
+  // program prints most ...
+  for (std::uint32_t k = 0; k < 40000; ++k) {
+    float tie = static_cast<float>((k + 0.5) / 1000.0);
+    std::uint32_t b = std::bit_cast<std::uint32_t>(tie);
+    for (std::uint32_t d = b - 2; d <= b + 2; ++d) {
+      if (!check(std::bit_cast<float>(d))) return;
+    }
+  }
+  // ... and the exact halves, which round to even.
+  for (std::uint32_t k = 0; k < 4096; ++k) {
+    if (!check(static_cast<float>(k) / 2048.0f)) return;
+  }
 }
 
 TEST(ComputeScale, RoundsWidthScaleAndCoordinatesToSinglePrecision) {
