@@ -8,36 +8,58 @@ namespace {
 constexpr std::size_t kBlockSize = 256 * 1024;
 }
 
-std::size_t clean_statement(StatementBuffer& statement) {
-  std::size_t nul = statement.find('\0');
-  if (nul != StatementBuffer::npos) statement.resize(nul);
-  char* out = statement.data();
-  for (char c : statement) {
-    if (static_cast<signed char>(c) > 32) *out++ = c;
-  }
-  statement.resize(static_cast<std::size_t>(out - statement.data()));
-  return statement.size();
+namespace {
+
+// True when any of the 8 bytes in `word` is one that cleaning removes:
+// 0x00 to 0x20 (x - 0x21 borrows into the lane's top bit) or 0x80 to 0xFF
+// (top bit set). A borrow can only flag a lane above one that is flagged
+// anyway, so the answer is exact.
+bool has_removable_byte(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  return (((word - kOnes * 0x21) | word) & (kOnes * 0x80)) != 0;
 }
 
-bool scan_coord(const char*& p, const char* end, bool allow_plus, std::int32_t& value) {
-  const char* q = p;
-  bool negative = false;
-  if (q != end && (*q == '-' || (allow_plus && *q == '+'))) {
-    negative = *q == '-';
-    ++q;
+bool removable(char c) { return static_cast<signed char>(c) <= 32; }
+
+}  // namespace
+
+std::string_view clean_statement(char* text, std::size_t size) {
+  char* p = text;
+  char* const end = text + size;
+  // Bytes in front of the text (the line break after the previous ';')
+  // are skipped, not moved over.
+  while (p != end && removable(*p)) {
+    if (*p == '\0') return {};  // the statement's text ends at a NUL
+    ++p;
   }
-  if (q == end || *q < '0' || *q > '9') return false;
-  // Leading zeros and any number of digits are fine; past 32768 the value
-  // is out of range whatever follows, so it stops growing there.
-  std::int32_t magnitude = 0;
-  for (; q != end && *q >= '0' && *q <= '9'; ++q) {
-    if (magnitude <= 32768) magnitude = magnitude * 10 + (*q - '0');
+  char* const start = p;
+  // Most statements have nothing more to remove: find the first such byte
+  // eight at a time.
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (has_removable_byte(word)) break;
+    p += 8;
   }
-  p = q;
-  std::int32_t v = negative ? -magnitude : magnitude;
-  if (v < kMinCoord || v > kMaxCoord) return false;
-  value = v;
-  return true;
+  while (p != end && !removable(*p)) ++p;
+  // From there on, close up over the bytes that go.
+  char* out = p;
+  for (const char* in = p; in != end; ++in) {
+    const char c = *in;
+    if (!removable(c)) {
+      *out++ = c;
+    } else if (c == '\0') {
+      break;
+    }
+  }
+  return {start, static_cast<std::size_t>(out - start)};
+}
+
+std::size_t clean_statement(StatementBuffer& statement) {
+  std::string_view clean = clean_statement(statement.data(), statement.size());
+  statement.erase(0, static_cast<std::size_t>(clean.data() - statement.data()));
+  statement.resize(clean.size());
+  return statement.size();
 }
 
 bool HpglInterpreter::read_statements(ByteSource& input) {
@@ -47,12 +69,17 @@ bool HpglInterpreter::read_statements(ByteSource& input) {
     std::ptrdiff_t got = input.read(block_.data(), block_.size());
     if (got < 0) return false;
     if (got == 0) break;
-    const char* p = block_.data();
-    const char* end = p + got;
-    while (const char* semi = static_cast<const char*>(std::memchr(p, ';', end - p))) {
-      statement_.append(p, semi);
-      handle_statement(statement_);
-      statement_.clear();
+    char* p = block_.data();
+    char* const end = p + got;
+    while (char* semi = static_cast<char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)))) {
+      if (statement_.empty()) {
+        // The whole statement lies in this block: clean it where it is.
+        dispatch_statement(clean_statement(p, static_cast<std::size_t>(semi - p)));
+      } else {
+        statement_.append(p, semi);
+        handle_statement(statement_);
+        statement_.clear();
+      }
       p = semi + 1;
     }
     statement_.append(p, end);
@@ -87,13 +114,12 @@ int HpglInterpreter::plot_coordinate_list(std::string_view s, bool absolute) {
   while (p < end) {
     char c = *p;
     if (is_number_char(c)) {
-      const char* token_end = p;
-      while (token_end != end && is_number_char(*token_end)) ++token_end;
       // The token's value is the integer at its start; the rest of the
       // token is passed over.
       std::int32_t v;
-      const char* q = p;
-      if (!scan_coord(q, token_end, false, v)) return 0;
+      const char* token_end = p;
+      if (!scan_coord(token_end, end, false, v)) return 0;
+      while (token_end != end && is_number_char(*token_end)) ++token_end;
       const PlotPoint& at = pen_.position;
       std::int32_t coord = absolute ? v : (expect_x ? at.x : at.y) + v;
       if (coord < kMinCoord || coord > kMaxCoord) return 0;

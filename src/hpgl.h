@@ -38,13 +38,36 @@ inline bool is_number_char(char c) { return c == '-' || (c >= '0' && c <= '9'); 
 // value as a signed 8-bit number is at most 32: control characters, the
 // space, and every byte from 0x80 up. Returns the length left.
 std::size_t clean_statement(StatementBuffer& statement);
+// The same over `size` bytes at `text`, in place; returns the cleaned text,
+// which starts behind any bytes removed from the front.
+std::string_view clean_statement(char* text, std::size_t size);
 
 // Reads an integer as "%d" does after white space: an optional sign ('+'
 // only when `allow_plus`), then decimal digits, as many as there are.
 // Advances `p` behind the digits and returns true when the integer lies in
 // -32768..32767; returns false when there is no digit after the sign or the
 // value lies outside that range.
-bool scan_coord(const char*& p, const char* end, bool allow_plus, std::int32_t& value);
+inline bool scan_coord(const char*& p, const char* end, bool allow_plus, std::int32_t& value) {
+  const char* q = p;
+  bool negative = false;
+  if (q != end && (*q == '-' || (allow_plus && *q == '+'))) {
+    negative = *q == '-';
+    ++q;
+  }
+  if (q == end || *q < '0' || *q > '9') return false;
+  // Leading zeros and any number of digits are fine; past 32768 the value
+  // is out of range whatever follows, so it stops growing there.
+  std::int32_t magnitude = 0;
+  for (; q != end && *q >= '0' && *q <= '9'; ++q) {
+    if (magnitude <= 32768) magnitude = magnitude * 10 + (*q - '0');
+  }
+  p = q;
+  std::int32_t v = negative ? -magnitude : magnitude;
+  if (v < kMinCoord || v > kMaxCoord) return false;
+  value = v;
+  return true;
+}
+
 
 class HpglInterpreter {
  public:

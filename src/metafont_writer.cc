@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace vardek {
 
@@ -36,6 +37,42 @@ struct ThreeDigits {
   }
 };
 constexpr ThreeDigits kThreeDigits;
+
+// Offsets from the drawing's minimum lie in 0..65535 and x and y share one
+// scale, so each offset is formatted once and its text reused: big drawings
+// repeat the same offsets millions of times.
+class CoordinateText {
+ public:
+  explicit CoordinateText(float scale) : scale_(scale), slots_(kOffsets) {}
+
+  char* append(char* out, std::int32_t offset) {
+    if (offset < 0 || offset >= kOffsets) {
+      return format_millimetres(out, scale_coordinate(offset, scale_));
+    }
+    Slot& slot = slots_[static_cast<std::size_t>(offset)];
+    if (slot.size == 0) {
+      char text[kMaxNumberChars];
+      const auto size = format_millimetres(text, scale_coordinate(offset, scale_)) - text;
+      if (size > static_cast<std::ptrdiff_t>(sizeof slot.text)) {
+        return format_millimetres(out, scale_coordinate(offset, scale_));
+      }
+      std::memcpy(slot.text, text, static_cast<std::size_t>(size));
+      slot.size = static_cast<unsigned char>(size);
+    }
+    std::memcpy(out, slot.text, sizeof slot.text);  // fixed size: one move
+    return out + slot.size;
+  }
+
+ private:
+  static constexpr std::int32_t kOffsets = 65536;
+  // 16 bytes: "-2147418112.000", the longest text an offset can give, fits.
+  struct Slot {
+    char text[15];
+    unsigned char size = 0;
+  };
+  float scale_;
+  std::vector<Slot> slots_;
+};
 
 }  // namespace
 
@@ -131,17 +168,18 @@ int write_metafont(const RunSettings& settings, SegmentStore& store,
   }
   const std::int32_t min_x = extent.min_x;
   const std::int32_t min_y = extent.min_y;
+  CoordinateText text(cs.scale);
   Segment s;
   while (!out.failed() && store.load_segment(s)) {
     p = out.reserve(sizeof line);
     p = append(p, "draw (");
-    p = format_millimetres(p, scale_coordinate(s.x1 - min_x, cs.scale));
+    p = text.append(p, s.x1 - min_x);
     p = append(p, "mm,");
-    p = format_millimetres(p, scale_coordinate(s.y1 - min_y, cs.scale));
+    p = text.append(p, s.y1 - min_y);
     p = append(p, "mm)--(");
-    p = format_millimetres(p, scale_coordinate(s.x2 - min_x, cs.scale));
+    p = text.append(p, s.x2 - min_x);
     p = append(p, "mm,");
-    p = format_millimetres(p, scale_coordinate(s.y2 - min_y, cs.scale));
+    p = text.append(p, s.y2 - min_y);
     p = append(p, "mm);\n");
     out.commit(p);
   }

@@ -1,5 +1,6 @@
 #include "segment_store.h"
 
+#include <bit>
 #include <cstring>
 
 namespace vardek {
@@ -21,14 +22,25 @@ PlotCoord get16(const unsigned char* p) {
 }  // namespace
 
 void encode_segment(const Segment& s, unsigned char* record) {
-  put16(record, s.x1);
-  put16(record + 2, s.y1);
-  put16(record + 4, s.x2);
-  put16(record + 6, s.y2);
+  if constexpr (std::endian::native == std::endian::little) {
+    static_assert(sizeof(Segment) == kRecordSize);
+    std::memcpy(record, &s, kRecordSize);  // the record is the struct's bytes
+  } else {
+    put16(record, s.x1);
+    put16(record + 2, s.y1);
+    put16(record + 4, s.x2);
+    put16(record + 6, s.y2);
+  }
 }
 
 Segment decode_segment(const unsigned char* record) {
-  return {get16(record), get16(record + 2), get16(record + 4), get16(record + 6)};
+  if constexpr (std::endian::native == std::endian::little) {
+    Segment s;
+    std::memcpy(&s, record, kRecordSize);
+    return s;
+  } else {
+    return {get16(record), get16(record + 2), get16(record + 4), get16(record + 6)};
+  }
 }
 
 SpoolFile::~SpoolFile() {
