@@ -5,10 +5,6 @@
 namespace vardek {
 
 namespace {
-constexpr std::size_t kBlockSize = 256 * 1024;
-}
-
-namespace {
 
 // True when any of the 8 bytes in `word` is one that cleaning removes:
 // 0x00 to 0x20 (x - 0x21 borrows into the lane's top bit) or 0x80 to 0xFF
@@ -63,7 +59,6 @@ std::size_t clean_statement(StatementBuffer& statement) {
 }
 
 bool HpglInterpreter::read_statements(ByteSource& input) {
-  block_.resize(kBlockSize);
   statement_.clear();
   for (;;) {
     std::ptrdiff_t got = input.read(block_.data(), block_.size());

@@ -104,7 +104,7 @@ class HpglInterpreter {
   SegmentSink& sink_;
   PenState pen_;
   StatementBuffer statement_;
-  std::vector<char> block_;
+  IoBuffer block_{256 * 1024};
 };
 
 }  // namespace vardek

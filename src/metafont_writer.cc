@@ -1,5 +1,6 @@
 #include "metafont_writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -43,10 +44,12 @@ constexpr ThreeDigits kThreeDigits;
 // repeat the same offsets millions of times.
 class CoordinateText {
  public:
-  explicit CoordinateText(float scale) : scale_(scale), slots_(kOffsets) {}
+  // Offsets from 0 to `max_offset` are kept.
+  CoordinateText(float scale, std::int32_t max_offset)
+      : scale_(scale), slots_(static_cast<std::size_t>(std::clamp(max_offset + 1, 0, kOffsets))) {}
 
   char* append(char* out, std::int32_t offset) {
-    if (offset < 0 || offset >= kOffsets) {
+    if (offset < 0 || static_cast<std::size_t>(offset) >= slots_.size()) {
       return format_millimetres(out, scale_coordinate(offset, scale_));
     }
     Slot& slot = slots_[static_cast<std::size_t>(offset)];
@@ -168,7 +171,7 @@ int write_metafont(const RunSettings& settings, SegmentStore& store,
   }
   const std::int32_t min_x = extent.min_x;
   const std::int32_t min_y = extent.min_y;
-  CoordinateText text(cs.scale);
+  CoordinateText text(cs.scale, std::max(extent.span_x(), extent.span_y()));
   Segment s;
   while (!out.failed() && store.load_segment(s)) {
     p = out.reserve(sizeof line);

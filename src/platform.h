@@ -12,12 +12,27 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vardek {
+
+// A block of memory for input or output, left uninitialised: the bytes are
+// always written before they are read.
+class IoBuffer {
+ public:
+  explicit IoBuffer(std::size_t size)
+      : data_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+  char* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_;
+};
 
 // A stream of bytes read in blocks.
 class ByteSource {
@@ -144,7 +159,7 @@ class OutputFile {
 
   int fd_ = -1;
   bool failed_ = false;
-  std::vector<char> buffer_ = std::vector<char>(256 * 1024);
+  IoBuffer buffer_{256 * 1024};
   std::size_t used_ = 0;
 };
 

@@ -64,13 +64,13 @@ void SegmentStore::store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotC
   extent_.include(x2, y2);
   ++count_;
   if (used_ == buffer_.size()) finish_writing();
-  encode_segment({x1, y1, x2, y2}, buffer_.data() + used_);
+  encode_segment({x1, y1, x2, y2}, reinterpret_cast<unsigned char*>(buffer_.data()) + used_);
   used_ += kRecordSize;
 }
 
 bool SegmentStore::finish_writing() {
   if (!write_failed_ && used_ > 0 &&
-      !write_fully(fd_, reinterpret_cast<const char*>(buffer_.data()), used_)) {
+      !write_fully(fd_, buffer_.data(), used_)) {
     write_failed_ = true;
   }
   used_ = 0;
@@ -91,7 +91,7 @@ bool SegmentStore::fill() {
   taken_ = 0;
   while (used_ < kRecordSize) {
     std::ptrdiff_t got =
-        source_.read(reinterpret_cast<char*>(buffer_.data()) + used_, buffer_.size() - used_);
+        source_.read(buffer_.data() + used_, buffer_.size() - used_);
     if (got < 0) read_failed_ = true;
     if (got <= 0) return false;
     used_ += static_cast<std::size_t>(got);
@@ -102,7 +102,7 @@ bool SegmentStore::fill() {
 bool SegmentStore::load_segment(Segment& segment) {
   progress_.tick_progress();
   if (used_ - taken_ < kRecordSize && !fill()) return false;
-  segment = decode_segment(buffer_.data() + taken_);
+  segment = decode_segment(reinterpret_cast<const unsigned char*>(buffer_.data()) + taken_);
   taken_ += kRecordSize;
   return true;
 }

@@ -102,7 +102,7 @@ class SegmentStore : public SegmentSink {
   std::uint64_t count_ = 0;
   bool write_failed_ = false;
   bool read_failed_ = false;
-  std::vector<unsigned char> buffer_;
+  IoBuffer buffer_;
   std::size_t used_ = 0;   // bytes in the buffer
   std::size_t taken_ = 0;  // bytes already loaded (writing pass)
   FileSource source_;

@@ -1,0 +1,111 @@
+// Fuzz target: a whole conversion in memory. The first two bytes give the
+// height in millimetres (any 16-bit value), the rest is the drawing. The
+// METAFONT text must be complete and well formed: the head, one draw
+// statement per segment, the tail; or the run must end with status 1 and a
+// message when the drawing has no height.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "hpgl.h"
+#include "metafont_writer.h"
+#include "platform.h"
+#include "segment_store.h"
+
+namespace {
+
+using namespace vardek;
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
+std::string read_all(int fd) {
+  std::string out;
+  char buffer[65536];
+  ::lseek(fd, 0, SEEK_SET);
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
+  return out;
+}
+
+// A number as the writer prints it: optional '-', digits, '.', 3 digits.
+bool is_number(const std::string& text, std::size_t& at) {
+  if (at < text.size() && text[at] == '-') ++at;
+  std::size_t digits = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at, ++digits;
+  if (digits == 0 || at + 4 > text.size() || text[at] != '.') return false;
+  for (int i = 1; i <= 3; ++i) {
+    if (text[at + i] < '0' || text[at + i] > '9') return false;
+  }
+  at += 4;
+  return true;
+}
+
+bool expect(const std::string& text, std::size_t& at, std::string_view literal) {
+  if (text.compare(at, literal.size(), literal) != 0) return false;
+  at += literal.size();
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const auto height = static_cast<std::int16_t>(data[0] | (data[1] << 8));
+  const std::string_view drawing(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+  std::ostringstream console_text;
+  Console console(console_text, false);
+  Progress progress(console);
+  int spool = ::memfd_create("spool", MFD_CLOEXEC);
+  int metafont = ::memfd_create("metafont", MFD_CLOEXEC);
+  check(spool >= 0 && metafont >= 0, "memfd");
+  SegmentStore store(spool, progress);
+  HpglInterpreter interpreter(store);
+  MemorySource raw(drawing);
+  DosTextSource text(raw);
+  check(interpreter.read_statements(text), "read_statements");
+  check(store.finish_writing(), "spool write");
+
+  RunSettings settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), static_cast<float>(height)};
+  const int status = write_metafont(settings, store, "VARDEK-fuzz00.TMP", console);
+  const std::string mf = read_all(metafont);
+  ::close(spool);
+  ::close(metafont);
+
+  const DrawingExtent& e = store.extent();
+  if (!e.empty() && e.span_y() == 0) {
+    check(status == 1, "no height: status");
+    check(console_text.str().ends_with("\n\n- Zeichnung hat keine Hoehe\n"), "no height: message");
+    check(mf.empty(), "no height: nothing written");
+    return 0;
+  }
+  check(status == 0, "status");
+  std::size_t at = 0;
+  check(expect(mf, at, "% METAFONT-Quelltext " + settings.metafont_name + ", erzeugt aus in.plt\n"), "comment");
+  check(expect(mf, at, "mode_setup;\nbeginchar(\"Z\","), "head");
+  check(is_number(mf, at) && expect(mf, at, "mm#,") && is_number(mf, at) && expect(mf, at, "mm#,0);\n"),
+        "beginchar");
+  check(expect(mf, at, "pickup pencircle scaled 0.3mm;\n"), "pickup");
+  std::uint64_t draws = 0;
+  while (mf.compare(at, 5, "draw ") == 0) {
+    check(expect(mf, at, "draw (") && is_number(mf, at) && expect(mf, at, "mm,") && is_number(mf, at) &&
+              expect(mf, at, "mm)--(") && is_number(mf, at) && expect(mf, at, "mm,") &&
+              is_number(mf, at) && expect(mf, at, "mm);\n"),
+          "draw statement");
+    ++draws;
+  }
+  check(draws == store.segment_count(), "one draw per segment");
+  check(expect(mf, at, "endchar;\nend;\n") && at == mf.size(), "tail");
+  return 0;
+}

@@ -1,0 +1,117 @@
+// Fuzz target: arbitrary bytes through the DOS text reader, the HPGL
+// interpreter and the segment store, checking what must always hold:
+// - the spool holds exactly one record per segment stored, in order, and
+//   reads back to the same coordinates;
+// - the extent contains every stored end point and is the least box that
+//   does;
+// - no handler reads outside its statement (each statement is also run
+//   from a heap block of exactly its size, where AddressSanitizer sees any
+//   stray read).
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "hpgl.h"
+#include "platform.h"
+#include "segment_store.h"
+
+namespace {
+
+using namespace vardek;
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
+// Passes every segment on to the store and keeps its own copy.
+struct Witness : SegmentSink {
+  SegmentStore& store;
+  std::vector<Segment> segments;
+  explicit Witness(SegmentStore& s) : store(s) {}
+  void store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) override {
+    segments.push_back({x1, y1, x2, y2});
+    store.store_segment(x1, y1, x2, y2);
+  }
+};
+
+struct Recorder : SegmentSink {
+  std::vector<Segment> segments;
+  void store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) override {
+    segments.push_back({x1, y1, x2, y2});
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::ostringstream console_text;
+  Console console(console_text, false);
+  Progress progress(console);
+  int fd = ::memfd_create("spool", MFD_CLOEXEC);
+  check(fd >= 0, "memfd");
+  SegmentStore store(fd, progress);
+  Witness witness(store);
+  HpglInterpreter interpreter(witness);
+  MemorySource raw(input, 1 + size % 97);  // vary the block boundaries
+  DosTextSource text(raw);
+  check(interpreter.read_statements(text), "read_statements");
+  check(store.finish_writing(), "spool write");
+
+  // Records: one per segment, the same coordinates back.
+  check(store.segment_count() == witness.segments.size(), "segment count");
+  check(::lseek(fd, 0, SEEK_END) == static_cast<off_t>(kRecordSize * witness.segments.size()),
+        "spool size");
+  check(store.start_reading(), "rewind");
+  Segment s;
+  std::size_t i = 0;
+  while (store.load_segment(s)) {
+    check(i < witness.segments.size() && s == witness.segments[i], "record read back");
+    ++i;
+  }
+  check(i == witness.segments.size() && !store.read_failed(), "record count read back");
+
+  // The extent is the bounding box of the end points.
+  DrawingExtent box;
+  for (const Segment& seg : witness.segments) {
+    box.include(seg.x1, seg.y1);
+    box.include(seg.x2, seg.y2);
+  }
+  const DrawingExtent& e = store.extent();
+  check(e.empty() == witness.segments.empty(), "extent empty");
+  if (!e.empty()) {
+    check(e.min_x == box.min_x && e.max_x == box.max_x && e.min_y == box.min_y && e.max_y == box.max_y,
+          "extent is the bounding box");
+  }
+  ::close(fd);
+
+  // The same drawing, statement by statement from exact-size heap blocks,
+  // must draw the same (when the text has no DOS bytes to translate).
+  if (input.find('\r') == std::string_view::npos && input.find('\x1a') == std::string_view::npos) {
+    Recorder recorder;
+    HpglInterpreter exact(recorder);
+    std::size_t start = 0;
+    while (start < input.size()) {
+      std::size_t semi = input.find(';', start);
+      std::size_t stop = semi == std::string_view::npos ? input.size() : semi;
+      std::size_t n = stop - start;
+      auto block = std::make_unique<char[]>(n == 0 ? 1 : n);
+      std::memcpy(block.get(), input.data() + start, n);
+      exact.dispatch_statement(clean_statement(block.get(), n));
+      if (semi == std::string_view::npos) break;
+      start = semi + 1;
+    }
+    check(recorder.segments == witness.segments, "statement by statement");
+  }
+  return 0;
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for SECONDS (default 60) on the
+# committed corpus, the test drawings and the dictionary of HPGL tokens.
+# Inputs that found a fault are kept in fuzz/regressions/TARGET/ and are
+# replayed first on every run.
+#
+# usage: scripts/fuzz.sh [SECONDS] [JOBS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+jobs=${2:-1}
+if ! command -v clang++-14 >/dev/null && ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh: clang++ is missing (Debian clang-14, libclang-rt-14-dev)" >&2
+  exit 1
+fi
+cxx=$(command -v clang++-14 || command -v clang++)
+build=build/fuzz
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DVARDEK_FUZZ=ON -DVARDEK_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_interpreter fuzz_conversion
+
+# Seeds: the test drawings as they are for the interpreter; for the whole
+# conversion, each behind a two-byte height of 25 mm.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds/fuzz_interpreter" "$seeds/fuzz_conversion"
+for f in tests/data/fixtures/* examples/*.plt; do
+  cp "$f" "$seeds/fuzz_interpreter/"
+  { printf '\x19\x00'; cat "$f"; } > "$seeds/fuzz_conversion/$(basename "$f")"
+done
+
+status=0
+for target in fuzz_interpreter fuzz_conversion; do
+  corpus="$build/corpus/$target"
+  regressions="fuzz/regressions/$target"
+  mkdir -p "$corpus" "$regressions"
+  if [ -n "$(ls "$regressions")" ]; then
+    echo "=== $target: replaying $(ls "$regressions" | wc -l) regression inputs"
+    "$build/fuzz/$target" "$regressions"/* || status=1
+  fi
+  echo "=== $target: fuzzing for $seconds s"
+  (cd "$build" && "./fuzz/$target" -max_total_time="$seconds" -dict=../../fuzz/hpgl.dict \
+    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -jobs="$jobs" -workers="$jobs" \
+    "corpus/$target" "seeds/$target" "../../$regressions") 2>&1 | tail -n 25 || status=1
+done
+exit $status
