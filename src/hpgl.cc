@@ -71,13 +71,13 @@ bool HpglInterpreter::read_statements(ByteSource& input) {
         // The whole statement lies in this block: clean it where it is.
         dispatch_statement(clean_statement(p, static_cast<std::size_t>(semi - p)));
       } else {
-        statement_.append(p, semi);
+        statement_.append(p, static_cast<std::size_t>(semi - p));
         handle_statement(statement_);
         statement_.clear();
       }
       p = semi + 1;
     }
-    statement_.append(p, end);
+    statement_.append(p, static_cast<std::size_t>(end - p));
   }
   // Text after the last ';' is a statement too.
   if (!statement_.empty()) handle_statement(statement_);

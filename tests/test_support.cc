@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -56,6 +57,8 @@ bool file_exists(const std::string& path) {
 
 namespace {
 
+thread_local long last_peak_kib_ = 0;
+
 void drain(int out_fd, int err_fd, RunResult& result) {
   struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&result.output, &result.errors};
@@ -103,6 +106,9 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     ::dup2(devnull, 0);
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
     if (options.remove_cwd && ::rmdir(options.cwd.c_str()) != 0) ::_exit(126);
+    if (options.unprivileged && ::geteuid() == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+    }
     if (options.file_size_limit >= 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
@@ -117,10 +123,14 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   RunResult result;
   drain(out_pipe[0], err_pipe[0], result);
   int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  struct rusage usage {};
+  while (::wait4(pid, &wstatus, 0, &usage) < 0 && errno == EINTR) {
   }
+  last_peak_kib_ = usage.ru_maxrss;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return result;
 }
+
+long last_peak_kib() { return last_peak_kib_; }
 
 }  // namespace vardek::test

@@ -39,7 +39,11 @@ struct RunOptions {
   std::string cwd;                // where the program runs
   long file_size_limit = -1;      // RLIMIT_FSIZE in bytes (SIGXFSZ ignored)
   bool remove_cwd = false;        // delete the (empty) working directory first
+  bool unprivileged = false;      // when run as root, run the program as nobody
 };
+
+// The peak resident memory of the last program run_program waited for, in KiB.
+long last_peak_kib();
 
 // Runs `program` with `args` (argv[0] is the program) and collects what it
 // prints.

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Whole-process benchmark: converts a seeded drawing of SEGMENTS segments
+# (default 5 million) RUNS times (default 5) and reports medians of the
+# conversion time, segments per second, input MB/s, peak resident memory,
+# and the ratio to the I/O floor measured in the same run: reading the
+# input (cat IN >/dev/null) plus copying the METAFONT file (cp OUT COPY).
+# With --big it also converts 50 million segments once for peak memory.
+#
+# usage: bench/run-bench.sh [SEGMENTS] [RUNS] [--big]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+segments=${1:-5000000}
+runs=${2:-5}
+big=${3:-}
+command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (Debian time)" >&2; exit 1; }
+
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVARDEK_BENCH=ON -DVARDEK_TESTS=OFF >/dev/null
+cmake --build build/bench -j "$(nproc)" >/dev/null
+vardek=$PWD/build/bench/vardek
+work=$(mktemp -d "${TMPDIR:-/tmp}/vardek-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$OLDPWD/build/bench/bench/make_drawing" "$segments" 1 > in.plt
+in_bytes=$(stat -c %s in.plt)
+
+now() { date +%s%N; }
+seconds() { awk -v ns="$1" 'BEGIN { printf "%.4f", ns / 1e9 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: > conv.txt; : > floor.txt; : > rss.txt; : > null.txt
+cat in.plt > /dev/null  # warm the page cache once, as for every run after
+for ((i = 1; i <= runs; ++i)); do
+  rm -f out.mf copy.mf
+  t0=$(now)
+  /usr/bin/time -f %M -o rss.one "$vardek" in.plt out.mf 25 > console.txt
+  t1=$(now)
+  cat in.plt > /dev/null
+  t2=$(now)
+  cp out.mf copy.mf
+  t3=$(now)
+  rm -f out.mf copy.mf
+  t4=$(now)
+  "$vardek" in.plt out.mf 25 > /dev/null
+  t5=$(now)
+  seconds $((t1 - t0)) >> conv.txt
+  seconds $((t2 - t1 + t3 - t2)) >> floor.txt
+  cat rss.one >> rss.txt
+  seconds $((t5 - t4)) >> null.txt
+done
+out_bytes=$(stat -c %s out.mf)
+conv=$(median < conv.txt)
+floor=$(median < floor.txt)
+rss=$(median < rss.txt)
+null=$(median < null.txt)
+awk -v n="$segments" -v runs="$runs" -v inb="$in_bytes" -v outb="$out_bytes" -v conv="$conv" \
+    -v floor="$floor" -v rss="$rss" -v null="$null" 'BEGIN {
+  printf "drawing:            %d segments, %.1f MB in, %.1f MB out\n", n, inb / 1e6, outb / 1e6
+  printf "conversion:         %.3f s (median of %d; console to a file)\n", conv, runs
+  printf "console to null:    %.3f s\n", null
+  printf "segments per second %.1f million\n", n / conv / 1e6
+  printf "input MB/s:         %.0f\n", inb / 1e6 / conv
+  printf "peak resident:      %.1f MiB\n", rss / 1024
+  printf "I/O floor:          %.3f s (cat IN + cp OUT)\n", floor
+  printf "ratio to floor:     %.2f\n", conv / floor
+}'
+
+if [ "$big" = --big ]; then
+  rm -f in.plt out.mf
+  "$OLDPWD/build/bench/bench/make_drawing" 50000000 1 > big.plt
+  /usr/bin/time -f %M -o rss.big "$vardek" big.plt big.mf 25 > /dev/null
+  awk -v rss="$(cat rss.big)" 'BEGIN { printf "50 million segments: peak resident %.1f MiB\n", rss / 1024 }'
+fi
