@@ -27,17 +27,28 @@ RunResult vardek(const std::vector<std::string>& args, RunOptions options) {
 std::string reading(const std::string& name) { return "- Lese HPGL-Datei \"" + name + "\"\n"; }
 std::string writing(const std::string& name) { return "\n\n- Schreibe METAFONT-Datei \"" + name + "\"\n"; }
 
-// A scratch directory the unprivileged user can enter; `mode` applies to
-// the subdirectory `sub`, where the conversion runs.
+// A scratch directory the unprivileged user can enter, with a copy of the
+// program it can run wherever the build tree lies; `mode` applies to the
+// subdirectory `sub`.
 struct SharedDir {
   ScratchDir dir;
+  ScratchDir bin;
   std::string sub;
+  std::string program = bin / "vardek";
   SharedDir(const char* name, mode_t mode) : sub(dir / name) {
     ::chmod(dir.path().c_str(), 0777);
+    ::chmod(bin.path().c_str(), 0755);
+    write_file(program, read_file(VARDEK_BINARY));
+    ::chmod(program.c_str(), 0755);
     ::mkdir(sub.c_str(), 0777);
     ::chmod(sub.c_str(), mode);
   }
   ~SharedDir() { ::chmod(sub.c_str(), 0777); }
+  RunResult run(const std::vector<std::string>& args, const std::string& cwd) const {
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(program, argv, {.cwd = cwd, .unprivileged = true});
+  }
 };
 
 TEST(Faults, DirectoriesThatCannotBeWritten) {
@@ -46,7 +57,7 @@ TEST(Faults, DirectoriesThatCannotBeWritten) {
     SharedDir d("ro", 0555);
     write_file(d.dir / "in.plt", kSquare);
     ::chmod((d.dir / "in.plt").c_str(), 0644);
-    RunResult r = vardek({d.dir / "in.plt", d.dir / "out.mf", "10"}, {.cwd = d.sub, .unprivileged = true});
+    RunResult r = d.run({d.dir / "in.plt", d.dir / "out.mf", "10"}, d.sub);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, kBanner + "- Fehler beim Erzeugen der Temporaerdatei \"VARDEK-XXXXXX.TMP\"\n");
     EXPECT_EQ(d.dir.list(), (std::vector<std::string>{"in.plt", "ro"}));
@@ -57,7 +68,7 @@ TEST(Faults, DirectoriesThatCannotBeWritten) {
     write_file(d.dir / "in.plt", kSquare);
     ::chmod((d.dir / "in.plt").c_str(), 0644);
     std::string out = d.sub + "/out.mf";
-    RunResult r = vardek({"in.plt", out, "10"}, {.cwd = d.dir.path(), .unprivileged = true});
+    RunResult r = d.run({"in.plt", out, "10"}, d.dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, kBanner + reading("in.plt") + writing(out) +
                             "- Fehler beim Erzeugen der METAFONT-Datei \"" + out + "\"\n");
@@ -69,7 +80,7 @@ TEST(Faults, DrawingsThatCannotBeRead) {
   SharedDir d("work", 0777);
   write_file(d.sub + "/secret.plt", kSquare);
   ::chmod((d.sub + "/secret.plt").c_str(), 0000);
-  RunResult r = vardek({"secret.plt", "out.mf", "10"}, {.cwd = d.sub, .unprivileged = true});
+  RunResult r = d.run({"secret.plt", "out.mf", "10"}, d.sub);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.output, kBanner + "- Fehler beim Oeffnen der HPGL-Datei \"secret.plt\"\n");
   EXPECT_EQ(d.dir.list(), std::vector<std::string>{"work"});
