@@ -15,8 +15,10 @@ namespace {
 class InputFile {
  public:
   explicit InputFile(int fd) : fd_(fd) {}
-  ~InputFile() {
+  ~InputFile() { close(); }
+  void close() {
     if (fd_ >= 0) close_file(fd_);
+    fd_ = -1;
   }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -80,7 +82,9 @@ int run_conversion(int argc, const char* const* argv, Console& console) {
   HpglInterpreter interpreter(store);
   FileSource raw(hpgl.fd());
   DosTextSource text(raw);
-  if (!interpreter.read_statements(text)) {
+  const bool read = interpreter.read_statements(text);
+  hpgl.close();
+  if (!read) {
     console.print("\n- Fehler beim Lesen der HPGL-Datei " + quoted(settings.hpgl_name));
     return 1;
   }

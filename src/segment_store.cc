@@ -44,14 +44,14 @@ Segment decode_segment(const unsigned char* record) {
 }
 
 SpoolFile::~SpoolFile() {
-  if (fd_ >= 0) {
-    close_file(fd_);
-    remove_file(name_);
-  }
+  if (fd_ >= 0) close_file(fd_);
 }
 
 bool SpoolFile::create() {
   fd_ = create_unique_file(kPattern, name_);
+  // The open descriptor is all the run needs, so the name goes at once: no
+  // interruption, not even a kill, can leave the file behind.
+  if (fd_ >= 0) remove_file(name_);
   return fd_ >= 0;
 }
 

@@ -45,8 +45,9 @@ class Progress {
   int count_ = 0;
 };
 
-// The spool file of one run: created under a name unique to the run in the
-// current directory, and deleted again when this object goes away.
+// The spool file of one run: created exclusively under a name unique to the
+// run in the current directory, and removed from the directory at once;
+// the storage goes when this object closes the descriptor.
 class SpoolFile {
  public:
   static constexpr char kPattern[] = "VARDEK-XXXXXX.TMP";

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +104,26 @@ TEST(Faults, AFifoThatClosesEarlyConvertsWhatCame) {
             "draw (10.000mm,0.000mm)--(10.000mm,10.000mm);\n"
             "draw (10.000mm,10.000mm)--(0.000mm,1.000mm);\n"
             "endchar;\nend;\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"out.mf", "pipe.plt"}));
+}
+
+TEST(Faults, NothingToLeaveBehindWhileARunIsUnderWay) {
+  // The drawing comes through a FIFO that the test holds open, so the run
+  // waits in its reading pass; the spool file has no name in the directory
+  // then, and a kill could leave nothing there.
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe.plt").c_str(), 0600), 0);
+  RunResult r;
+  std::thread run([&] { r = vardek({"pipe.plt", "out.mf", "10"}, {.cwd = dir.path()}); });
+  {
+    std::ofstream pipe(dir / "pipe.plt", std::ios::binary);  // waits for the reader
+    pipe << "PU0,0;PD;PA10,0,10,10;" << std::flush;
+    for (int i = 0; i < 50 && dir.list().size() == 1; ++i) ::usleep(2000);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"pipe.plt"});
+    pipe << "PA0,10;";
+  }
+  run.join();
+  EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"out.mf", "pipe.plt"}));
 }
 
