@@ -86,6 +86,41 @@ TEST(ScanCoord, ReadsTheIntegerAtTheStartWithinSixteenBits) {
   }
 }
 
+TEST(ScanCoord, EightBytesAtATimeAgreesWithByteByByte) {
+  // With eight bytes or more behind the number the fast path runs; the same
+  // text cut right behind the number goes byte by byte.
+  auto scan = [](const std::string& text, std::size_t limit, std::int32_t& v, std::size_t& used) {
+    const char* p = text.data();
+    bool ok = scan_coord(p, text.data() + limit, true, v);
+    used = static_cast<std::size_t>(p - text.data());
+    return ok;
+  };
+  std::vector<std::string> numbers;
+  for (int n = 0; n <= 100000; n += (n < 40000 ? 1 : 7)) numbers.push_back(std::to_string(n));
+  for (const char* extra : {"0", "00", "0000007", "1234567", "9999999", "32768", "032767", "00000000",
+                            "12345678", "123456789"}) {
+    numbers.push_back(extra);
+  }
+  for (const std::string& digits : numbers) {
+    for (const char* sign : {"", "-", "+"}) {
+      for (const char* tail : {",", "-", ";", "PD", "\x80", "/", ":"}) {
+        std::string number = sign + digits;
+        std::string text = number + tail + "xxxxxxxx";
+        std::int32_t fast = -1, slow = -1;
+        std::size_t fast_used = 0, slow_used = 0;
+        bool fast_ok = scan(text, text.size(), fast, fast_used);
+        bool slow_ok = scan(text, number.size(), slow, slow_used);
+        ASSERT_EQ(fast_ok, slow_ok) << text;
+        if (fast_ok) {
+          ASSERT_EQ(fast, slow) << text;
+          ASSERT_EQ(fast_used, slow_used) << text;
+          ASSERT_EQ(fast, std::stoi(number)) << text;
+        }
+      }
+    }
+  }
+}
+
 // Whole drawings, from a fresh pen (down at (0, 0)), each read once in a
 // single block and once a byte at a time.
 struct DrawingCase {
