@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz_support.h"
 #include "hpgl.h"
 #include "metafont_writer.h"
 #include "platform.h"
@@ -21,13 +22,7 @@
 namespace {
 
 using namespace vardek;
-
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 std::string read_all(int fd) {
   std::string out;

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "hpgl.h"
 #include "platform.h"
 #include "segment_store.h"
@@ -25,13 +26,7 @@
 namespace {
 
 using namespace vardek;
-
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 // Passes every segment on to the store and keeps its own copy.
 struct Witness : SegmentSink {

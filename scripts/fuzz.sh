@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for SECONDS (default 60) on the
-# committed corpus, the test drawings and the dictionary of HPGL tokens.
+# committed corpus (fuzz/corpus/TARGET, minimised from long runs), the test
+# drawings and the dictionary of HPGL tokens.
 # Inputs that found a fault are kept in fuzz/regressions/TARGET/ and are
 # replayed first on every run.
 #
@@ -34,7 +35,7 @@ status=0
 for target in fuzz_interpreter fuzz_conversion; do
   corpus="$build/corpus/$target"
   regressions="fuzz/regressions/$target"
-  mkdir -p "$corpus" "$regressions"
+  mkdir -p "$corpus" "$regressions" "fuzz/corpus/$target"
   if [ -n "$(ls "$regressions")" ]; then
     echo "=== $target: replaying $(ls "$regressions" | wc -l) regression inputs"
     "$build/fuzz/$target" "$regressions"/* || status=1
@@ -43,6 +44,6 @@ for target in fuzz_interpreter fuzz_conversion; do
   (cd "$build" && "./fuzz/$target" -max_total_time="$seconds" -dict=../../fuzz/hpgl.dict \
     -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -jobs="$jobs" -workers="$jobs" \
-    "corpus/$target" "seeds/$target" "../../$regressions") 2>&1 | tail -n 25 || status=1
+    "corpus/$target" "../../fuzz/corpus/$target" "seeds/$target" "../../$regressions") 2>&1 | tail -n 25 || status=1
 done
 exit $status

@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -15,17 +14,11 @@
 namespace vardek::test {
 namespace {
 
-const std::string kBanner = "\nVARDEK - HPGL-Zeichnung nach METAFONT-Zeichen\n\n";
-const std::string kUsage = "Aufruf: VARDEK [HPGL-Datei] [METAFONT-Datei] [Zeichnungshoehe in mm]\n";
 
-RunResult vardek(const std::vector<std::string>& args, RunOptions options) {
-  std::vector<std::string> argv = {VARDEK_BINARY};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return run_program(VARDEK_BINARY, argv, options);
+RunResult vardek(const std::vector<std::string>& args, const RunOptions& options) {
+  return run_with_args(VARDEK_BINARY, args, options);
 }
 
-std::string reading(const std::string& name) { return "- Lese HPGL-Datei \"" + name + "\"\n"; }
-std::string writing(const std::string& name) { return "\n\n- Schreibe METAFONT-Datei \"" + name + "\"\n"; }
 
 std::string character(const std::string& comment, const std::string& beginchar,
                       const std::string& draws) {
@@ -33,7 +26,6 @@ std::string character(const std::string& comment, const std::string& beginchar,
          ",0);\npickup pencircle scaled 0.3mm;\n" + draws + "endchar;\nend;\n";
 }
 
-const std::string kSquare = "IN;SP1;PU100,100;PD200,100;PA200,200,100,200,100,100;PU;";
 const std::string kSquareDraws =
     "draw (0.000mm,0.000mm)--(10.000mm,0.000mm);\n"
     "draw (10.000mm,0.000mm)--(10.000mm,10.000mm);\n"
@@ -255,41 +247,6 @@ TEST(Cli, FailuresAreReportedAndLeaveNothingBehind) {
                             "\n- Fehler beim Lesen der HPGL-Datei \"/proc/self/mem\"\n");
     EXPECT_TRUE(dir.list().empty());
   }
-}
-
-// (Spelled out: "d" + std::to_string(i) trips a false -Wrestrict in g++ 12.)
-std::string numbered(std::string prefix, int i) { return prefix.append(std::to_string(i)); }
-
-TEST(Cli, ConversionsRunAtOnceInOneDirectory) {
-  ScratchDir dir;
-  const int runs = 4;
-  std::vector<std::string> expected(runs);
-  for (int i = 0; i < runs; ++i) {
-    std::string name = numbered("d", i);
-    write_file(dir / (name + ".plt"), many_segments(30000 + i * 1000));
-  }
-  // Each drawing converted alone first.
-  for (int i = 0; i < runs; ++i) {
-    std::string name = numbered("d", i);
-    ASSERT_EQ(vardek({name + ".plt", name + ".mf", "25"}, {.cwd = dir.path()}).status, 0);
-    expected[i] = read_file(dir / (name + ".mf"));
-    ASSERT_EQ(::unlink((dir / (name + ".mf")).c_str()), 0);
-  }
-  std::vector<std::thread> threads;
-  std::vector<RunResult> results(runs);
-  for (int i = 0; i < runs; ++i) {
-    threads.emplace_back([&, i] {
-      std::string name = numbered("d", i);
-      results[i] = vardek({name + ".plt", name + ".mf", "25"}, {.cwd = dir.path()});
-    });
-  }
-  for (auto& t : threads) t.join();
-  for (int i = 0; i < runs; ++i) {
-    std::string name = numbered("d", i);
-    EXPECT_EQ(results[i].status, 0) << name;
-    EXPECT_EQ(read_file(dir / (name + ".mf")), expected[i]) << name;
-  }
-  EXPECT_EQ(dir.list().size(), static_cast<std::size_t>(2 * runs)) << "no spool file may remain";
 }
 
 }  // namespace

@@ -16,17 +16,11 @@
 namespace vardek::test {
 namespace {
 
-const std::string kBanner = "\nVARDEK - HPGL-Zeichnung nach METAFONT-Zeichen\n\n";
-const std::string kSquare = "IN;SP1;PU100,100;PD200,100;PA200,200,100,200,100,100;PU;";
 
-RunResult vardek(const std::vector<std::string>& args, RunOptions options) {
-  std::vector<std::string> argv = {VARDEK_BINARY};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return run_program(VARDEK_BINARY, argv, options);
+RunResult vardek(const std::vector<std::string>& args, const RunOptions& options) {
+  return run_with_args(VARDEK_BINARY, args, options);
 }
 
-std::string reading(const std::string& name) { return "- Lese HPGL-Datei \"" + name + "\"\n"; }
-std::string writing(const std::string& name) { return "\n\n- Schreibe METAFONT-Datei \"" + name + "\"\n"; }
 
 // A scratch directory the unprivileged user can enter, with a copy of the
 // program it can run wherever the build tree lies; `mode` applies to the
@@ -46,9 +40,7 @@ struct SharedDir {
   }
   ~SharedDir() { ::chmod(sub.c_str(), 0777); }
   RunResult run(const std::vector<std::string>& args, const std::string& cwd) const {
-    std::vector<std::string> argv = {program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return run_program(program, argv, {.cwd = cwd, .unprivileged = true});
+    return run_with_args(program, args, {.cwd = cwd, .unprivileged = true});
   }
 };
 
@@ -175,6 +167,7 @@ TEST(Faults, VeryLongInputs) {
   }
 }
 
+// (Spelled out: "d" + std::to_string(i) trips a false -Wrestrict in g++ 12.)
 std::string numbered(std::string prefix, int i) { return prefix.append(std::to_string(i)); }
 
 TEST(Faults, SixteenConversionsAtOnceInOneDirectory) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "store_fixture.h"
 #include "test_support.h"
 
 namespace vardek {
@@ -100,13 +101,7 @@ TEST(ComputeScale, RoundsWidthScaleAndCoordinatesToSinglePrecision) {
 }
 
 // A spool prepared with segments, and a place to write the METAFONT file.
-struct WriterFixture {
-  ScratchDir dir;
-  std::ostringstream console_text;
-  Console console{console_text, false};
-  Progress progress{console};
-  int fd = ::open((dir / "spool").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-  SegmentStore store{fd, progress};
+struct WriterFixture : test::StoreFixture {
   RunSettings settings;
 
   WriterFixture(std::vector<Segment> segments, float height) {
@@ -114,7 +109,6 @@ struct WriterFixture {
     EXPECT_TRUE(store.finish_writing());
     settings = {"in.plt", dir / "out.mf", height};
   }
-  ~WriterFixture() { ::close(fd); }
   int write() { return write_metafont(settings, store, "VARDEK-abcdef.TMP", console); }
   std::string body() {
     std::string text = test::read_file(settings.metafont_name);

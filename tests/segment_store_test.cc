@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store_fixture.h"
 #include "test_support.h"
 
 namespace vardek {
@@ -15,15 +16,7 @@ namespace {
 
 using test::ScratchDir;
 
-// A store over an empty temporary spool file, with its console captured.
-struct StoreFixture {
-  ScratchDir dir;
-  std::ostringstream console_text;
-  Console console{console_text, false};
-  Progress progress{console};
-  int fd = ::open((dir / "spool").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-  SegmentStore store{fd, progress};
-  ~StoreFixture() { ::close(fd); }
+struct StoreFixture : test::StoreFixture {
   std::string spool_bytes() { return test::read_file(dir / "spool"); }
   std::vector<Segment> load_all() {
     std::vector<Segment> out;

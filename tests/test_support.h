@@ -50,6 +50,27 @@ long last_peak_kib();
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const RunOptions& options);
 
+// What the program prints first and on a wrong number of arguments, and
+// the lines that open its two passes.
+inline const std::string kBanner = "\nVARDEK - HPGL-Zeichnung nach METAFONT-Zeichen\n\n";
+inline const std::string kUsage =
+    "Aufruf: VARDEK [HPGL-Datei] [METAFONT-Datei] [Zeichnungshoehe in mm]\n";
+inline std::string reading(const std::string& name) { return "- Lese HPGL-Datei \"" + name + "\"\n"; }
+inline std::string writing(const std::string& name) {
+  return "\n\n- Schreibe METAFONT-Datei \"" + name + "\"\n";
+}
+
+// The square of the worked example, 100 units a side.
+inline const std::string kSquare = "IN;SP1;PU100,100;PD200,100;PA200,200,100,200,100,100;PU;";
+
+// Runs `program` with `args` behind it as argv[0].
+inline RunResult run_with_args(const std::string& program, const std::vector<std::string>& args,
+                               const RunOptions& options) {
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(program, argv, options);
+}
+
 }  // namespace vardek::test
 
 #endif  // VARDEK_TEST_SUPPORT_H_
