@@ -6,30 +6,20 @@
 namespace vardek {
 
 namespace {
-
 constexpr std::size_t kBufferSize = 256 * 1024;  // a multiple of kRecordSize
-
-void put16(unsigned char* p, PlotCoord v) {
-  auto u = static_cast<std::uint16_t>(v);
-  p[0] = static_cast<unsigned char>(u & 0xFF);
-  p[1] = static_cast<unsigned char>(u >> 8);
 }
-
-PlotCoord get16(const unsigned char* p) {
-  return static_cast<PlotCoord>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
-
-}  // namespace
 
 void encode_segment(const Segment& s, unsigned char* record) {
   if constexpr (std::endian::native == std::endian::little) {
     static_assert(sizeof(Segment) == kRecordSize);
     std::memcpy(record, &s, kRecordSize);  // the record is the struct's bytes
   } else {
-    put16(record, s.x1);
-    put16(record + 2, s.y1);
-    put16(record + 4, s.x2);
-    put16(record + 6, s.y2);
+    const PlotCoord fields[4] = {s.x1, s.y1, s.x2, s.y2};
+    for (int i = 0; i < 4; ++i) {
+      const auto u = static_cast<std::uint16_t>(fields[i]);
+      record[2 * i] = static_cast<unsigned char>(u & 0xFF);
+      record[2 * i + 1] = static_cast<unsigned char>(u >> 8);
+    }
   }
 }
 
@@ -39,7 +29,10 @@ Segment decode_segment(const unsigned char* record) {
     std::memcpy(&s, record, kRecordSize);
     return s;
   } else {
-    return {get16(record), get16(record + 2), get16(record + 4), get16(record + 6)};
+    auto field = [record](int i) {
+      return static_cast<PlotCoord>(static_cast<std::uint16_t>(record[2 * i] | (record[2 * i + 1] << 8)));
+    };
+    return {field(0), field(1), field(2), field(3)};
   }
 }
 
