@@ -44,34 +44,39 @@ constexpr ThreeDigits kThreeDigits;
 // repeat the same offsets millions of times.
 class CoordinateText {
  public:
-  // Offsets from 0 to `max_offset` are kept.
+  // Offsets from 0 to `max_offset` are formatted here, at most 65536 of them.
   CoordinateText(float scale, std::int32_t max_offset)
-      : scale_(scale), slots_(static_cast<std::size_t>(std::clamp(max_offset + 1, 0, kOffsets))) {}
-
-  char* append(char* out, std::int32_t offset) {
-    if (offset < 0 || static_cast<std::size_t>(offset) >= slots_.size()) {
-      return format_millimetres(out, scale_coordinate(offset, scale_));
-    }
-    Slot& slot = slots_[static_cast<std::size_t>(offset)];
-    if (slot.size == 0) {
-      char text[kMaxNumberChars];
-      const auto size = format_millimetres(text, scale_coordinate(offset, scale_)) - text;
-      if (size > static_cast<std::ptrdiff_t>(sizeof slot.text)) {
-        return format_millimetres(out, scale_coordinate(offset, scale_));
+      : scale_(scale), slots_(static_cast<std::size_t>(std::clamp(max_offset + 1, 0, kOffsets))) {
+    char text[kMaxNumberChars];
+    for (std::size_t offset = 0; offset < slots_.size(); ++offset) {
+      Slot& slot = slots_[offset];
+      const auto size = static_cast<std::size_t>(
+          format_millimetres(text, scale_coordinate(static_cast<std::int32_t>(offset), scale)) - text);
+      // |offset * scale| <= 65535 * 32768, so the text fits ("-2147450880.000");
+      // should it not, this offset and the ones above are formatted directly.
+      if (size > sizeof slot.text) {
+        slots_.resize(offset);
+        break;
       }
-      std::memcpy(slot.text, text, static_cast<std::size_t>(size));
+      std::memcpy(slot.text, text, size);
       slot.size = static_cast<unsigned char>(size);
     }
+  }
+
+  char* append(char* out, std::int32_t offset) {
+    if (static_cast<std::uint32_t>(offset) >= slots_.size()) {
+      return format_millimetres(out, scale_coordinate(offset, scale_));
+    }
+    const Slot& slot = slots_[static_cast<std::size_t>(offset)];
     std::memcpy(out, slot.text, sizeof slot.text);  // fixed size: one move
     return out + slot.size;
   }
 
  private:
   static constexpr std::int32_t kOffsets = 65536;
-  // 16 bytes: "-2147418112.000", the longest text an offset can give, fits.
   struct Slot {
     char text[15];
-    unsigned char size = 0;
+    unsigned char size;
   };
   float scale_;
   std::vector<Slot> slots_;
