@@ -29,23 +29,31 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 : > conv.txt; : > floor.txt; : > rss.txt; : > null.txt
 cat in.plt > /dev/null  # warm the page cache once, as for every run after
+# Each timed step starts with nothing left to write back from the step
+# before (sync is not timed), so that writeback does not land on the next one.
 for ((i = 1; i <= runs; ++i)); do
   rm -f out.mf copy.mf
+  sync
   t0=$(now)
   /usr/bin/time -f %M -o rss.one "$vardek" in.plt out.mf 25 > console.txt
   t1=$(now)
-  cat in.plt > /dev/null
+  sync
   t2=$(now)
-  cp out.mf copy.mf
+  cat in.plt > /dev/null
   t3=$(now)
-  rm -f out.mf copy.mf
+  sync
   t4=$(now)
-  "$vardek" in.plt out.mf 25 > /dev/null
+  cp out.mf copy.mf
   t5=$(now)
+  rm -f out.mf copy.mf
+  sync
+  t6=$(now)
+  "$vardek" in.plt out.mf 25 > /dev/null
+  t7=$(now)
   seconds $((t1 - t0)) >> conv.txt
-  seconds $((t2 - t1 + t3 - t2)) >> floor.txt
+  seconds $((t3 - t2 + t5 - t4)) >> floor.txt
   cat rss.one >> rss.txt
-  seconds $((t5 - t4)) >> null.txt
+  seconds $((t7 - t6)) >> null.txt
 done
 out_bytes=$(stat -c %s out.mf)
 conv=$(median < conv.txt)

@@ -139,7 +139,7 @@ float scale_coordinate(std::int32_t offset, float scale) {
 
 int write_metafont(const RunSettings& settings, SegmentStore& store,
                    const std::string& spool_name, Console& console) {
-  const DrawingExtent& extent = store.extent();
+  const DrawingExtent extent = store.extent();
   if (!extent.empty() && extent.span_y() == 0) {
     console.print("\n\n- Zeichnung hat keine Hoehe\n");
     return 1;

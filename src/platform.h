@@ -174,8 +174,12 @@ class Console {
     if (interactive_) out_.flush();
   }
   void dot() {
-    out_.put('.');
-    if (interactive_) out_.flush();
+    if (interactive_) {
+      out_.put('.');
+      out_.flush();
+    } else {
+      out_.rdbuf()->sputc('.');  // straight into the buffer, once per ten segments
+    }
   }
   void flush() { out_.flush(); }
 

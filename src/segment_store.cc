@@ -7,6 +7,9 @@ namespace vardek {
 
 namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;  // a multiple of kRecordSize
+
+// Four 16-bit lanes, compared lane by lane in one instruction.
+using Lanes = std::int16_t __attribute__((vector_size(8)));
 }
 
 void encode_segment(const Segment& s, unsigned char* record) {
@@ -53,12 +56,28 @@ SegmentStore::SegmentStore(int spool_fd, Progress& progress)
 
 void SegmentStore::store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) {
   progress_.tick_progress();
-  extent_.include(x1, y1);
-  extent_.include(x2, y2);
+  const Lanes point = {x1, y1, x2, y2};
+  Lanes low, high;
+  std::memcpy(&low, low_, sizeof low);
+  std::memcpy(&high, high_, sizeof high);
+  low = point < low ? point : low;
+  high = point > high ? point : high;
+  std::memcpy(low_, &low, sizeof low);
+  std::memcpy(high_, &high, sizeof high);
   ++count_;
   if (used_ == buffer_.size()) finish_writing();
   encode_segment({x1, y1, x2, y2}, reinterpret_cast<unsigned char*>(buffer_.data()) + used_);
   used_ += kRecordSize;
+}
+
+DrawingExtent SegmentStore::extent() const {
+  DrawingExtent e;
+  e.include(low_[0], low_[1]);
+  e.include(low_[2], low_[3]);
+  e.include(high_[0], high_[1]);
+  e.include(high_[2], high_[3]);
+  if (count_ == 0) return DrawingExtent{};
+  return e;
 }
 
 bool SegmentStore::finish_writing() {

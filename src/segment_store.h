@@ -91,7 +91,8 @@ class SegmentStore : public SegmentSink {
   bool load_segment(Segment& segment);
   bool read_failed() const { return read_failed_; }
 
-  const DrawingExtent& extent() const { return extent_; }
+  // The bounding box of the end points stored so far.
+  DrawingExtent extent() const;
   std::uint64_t segment_count() const { return count_; }
 
  private:
@@ -99,7 +100,10 @@ class SegmentStore : public SegmentSink {
 
   int fd_;
   Progress& progress_;
-  DrawingExtent extent_;
+  // Running minimum and maximum of (x1, y1, x2, y2), lane by lane; the
+  // extent combines the two halves.
+  alignas(8) PlotCoord low_[4] = {INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX};
+  alignas(8) PlotCoord high_[4] = {INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN};
   std::uint64_t count_ = 0;
   bool write_failed_ = false;
   bool read_failed_ = false;
