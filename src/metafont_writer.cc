@@ -146,11 +146,11 @@ int write_metafont(const RunSettings& settings, SegmentStore& store,
   }
   const CharacterScale cs = compute_scale(extent, settings.height_mm);
   const std::string& name = settings.metafont_name;
-  console.print("\n\n- Schreibe METAFONT-Datei \"" + name + "\"\n");
+  console.print("\n\n- Schreibe METAFONT-Datei " + quoted(name));
 
   OutputFile out;
   if (!out.create(name)) {
-    console.print("- Fehler beim Erzeugen der METAFONT-Datei \"" + name + "\"\n");
+    console.print("- Fehler beim Erzeugen der METAFONT-Datei " + quoted(name));
     return 1;
   }
   const bool regular = is_regular_file(out.fd());
@@ -172,7 +172,7 @@ int write_metafont(const RunSettings& settings, SegmentStore& store,
   out.write(line, static_cast<std::size_t>(p - line));
 
   if (!store.start_reading()) {
-    return give_up("\n- Fehler beim Lesen der Temporaerdatei \"" + spool_name + "\"\n");
+    return give_up("\n- Fehler beim Lesen der Temporaerdatei " + quoted(spool_name));
   }
   const std::int32_t min_x = extent.min_x;
   const std::int32_t min_y = extent.min_y;
@@ -192,11 +192,11 @@ int write_metafont(const RunSettings& settings, SegmentStore& store,
     out.commit(p);
   }
   if (store.read_failed()) {
-    return give_up("\n- Fehler beim Lesen der Temporaerdatei \"" + spool_name + "\"\n");
+    return give_up("\n- Fehler beim Lesen der Temporaerdatei " + quoted(spool_name));
   }
   out.write("endchar;\nend;\n");
   if (!out.close()) {
-    return give_up("\n- Fehler beim Schreiben der METAFONT-Datei \"" + name + "\"\n");
+    return give_up("\n- Fehler beim Schreiben der METAFONT-Datei " + quoted(name));
   }
   console.print("\n");
   return 0;

@@ -162,6 +162,10 @@ class OutputFile {
   std::size_t used_ = 0;
 };
 
+// The end of most console messages: a file name in double quotes, then the
+// line feed.
+inline std::string quoted(const std::string& name) { return "\"" + name + "\"\n"; }
+
 // Where the user reads progress and messages. On a terminal each progress
 // dot is shown at once; into a file or a pipe the output is buffered.
 class Console {

@@ -30,8 +30,6 @@ class InputFile {
 
 bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string quoted(const std::string& name) { return "\"" + name + "\"\n"; }
-
 }  // namespace
 
 bool parse_height(const char* text, std::int32_t& height) {

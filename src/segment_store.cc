@@ -1,5 +1,6 @@
 #include "segment_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -71,13 +72,10 @@ void SegmentStore::store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotC
 }
 
 DrawingExtent SegmentStore::extent() const {
-  DrawingExtent e;
-  e.include(low_[0], low_[1]);
-  e.include(low_[2], low_[3]);
-  e.include(high_[0], high_[1]);
-  e.include(high_[2], high_[3]);
   if (count_ == 0) return DrawingExtent{};
-  return e;
+  // Lanes 0 and 2 hold start and end x, lanes 1 and 3 start and end y.
+  return {std::min(low_[0], low_[2]), std::max(high_[0], high_[2]),
+          std::min(low_[1], low_[3]), std::max(high_[1], high_[3])};
 }
 
 bool SegmentStore::finish_writing() {
