@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace vardek {
@@ -63,7 +65,7 @@ class CoordinateText {
     }
   }
 
-  char* append(char* out, std::int32_t offset) {
+  char* append(char* out, std::int32_t offset) const {
     if (static_cast<std::uint32_t>(offset) >= slots_.size()) {
       return format_millimetres(out, scale_coordinate(offset, scale_));
     }
@@ -81,6 +83,70 @@ class CoordinateText {
   float scale_;
   std::vector<Slot> slots_;
 };
+
+// The longest draw statement: four numbers and the text around them.
+constexpr std::size_t kMaxDrawChars = 4 * kMaxNumberChars + 32;
+
+// The draw statements of a run of segments, formatted in one go.
+struct DrawFormat {
+  const CoordinateText& text;
+  std::int32_t min_x;
+  std::int32_t min_y;
+
+  // Writes a draw statement for each of `count` segments at `out`, which
+  // has room for count * kMaxDrawChars bytes; returns the end.
+  char* format(const Segment* segments, std::size_t count, char* out) const {
+    for (const Segment& s : std::span(segments, count)) {
+      out = vardek::append(out, "draw (");
+      out = text.append(out, s.x1 - min_x);
+      out = vardek::append(out, "mm,");
+      out = text.append(out, s.y1 - min_y);
+      out = vardek::append(out, "mm)--(");
+      out = text.append(out, s.x2 - min_x);
+      out = vardek::append(out, "mm,");
+      out = text.append(out, s.y2 - min_y);
+      out = vardek::append(out, "mm);\n");
+    }
+    return out;
+  }
+};
+
+// A run of segments read from the spool and its draw statements.
+struct Chunk {
+  static constexpr std::size_t kSegments = 4096;
+  std::unique_ptr<Segment[]> segments = std::make_unique<Segment[]>(kSegments);
+  std::size_t count = 0;
+  IoBuffer text{kSegments * kMaxDrawChars};
+  std::size_t text_size = 0;
+};
+
+// Reads every segment from the spool and writes its draw statement, in
+// spool order, with `helpers` threads formatting chunks while this one
+// reads the spool and writes the file. Stops early when the file cannot be
+// written; the caller checks the store and the file afterwards.
+void write_draws(SegmentStore& store, const DrawFormat& format, unsigned helpers, OutputFile& out) {
+  // A drawing of one chunk is not worth a thread.
+  if (store.segment_count() <= Chunk::kSegments) helpers = 0;
+  // Two chunks per helper keep each one busy while this thread works.
+  OrderedPool<Chunk> pool(helpers, 2, [&format](Chunk& chunk) {
+    char* text = chunk.text.data();
+    chunk.text_size = static_cast<std::size_t>(format.format(chunk.segments.get(), chunk.count, text) - text);
+  });
+  bool more = true;
+  for (;;) {
+    while (more && !out.failed() && !pool.full()) {
+      Chunk& chunk = pool.next();
+      chunk.count = store.load_segments(chunk.segments.get(), Chunk::kSegments);
+      more = chunk.count == Chunk::kSegments;
+      if (chunk.count == 0) break;
+      pool.submit();
+    }
+    if (pool.empty()) break;
+    Chunk& chunk = pool.oldest();
+    out.write_block(chunk.text.data(), chunk.text_size);
+    pool.release();
+  }
+}
 
 }  // namespace
 
@@ -138,7 +204,7 @@ float scale_coordinate(std::int32_t offset, float scale) {
 }
 
 int write_metafont(const RunSettings& settings, SegmentStore& store,
-                   const std::string& spool_name, Console& console) {
+                   const std::string& spool_name, Console& console, unsigned helpers) {
   const DrawingExtent extent = store.extent();
   if (!extent.empty() && extent.span_y() == 0) {
     console.print("\n\n- Zeichnung hat keine Hoehe\n");
@@ -174,23 +240,8 @@ int write_metafont(const RunSettings& settings, SegmentStore& store,
   if (!store.start_reading()) {
     return give_up("\n- Fehler beim Lesen der Temporaerdatei " + quoted(spool_name));
   }
-  const std::int32_t min_x = extent.min_x;
-  const std::int32_t min_y = extent.min_y;
   CoordinateText text(cs.scale, std::max(extent.span_x(), extent.span_y()));
-  Segment s;
-  while (!out.failed() && store.load_segment(s)) {
-    p = out.reserve(sizeof line);
-    p = append(p, "draw (");
-    p = text.append(p, s.x1 - min_x);
-    p = append(p, "mm,");
-    p = text.append(p, s.y1 - min_y);
-    p = append(p, "mm)--(");
-    p = text.append(p, s.x2 - min_x);
-    p = append(p, "mm,");
-    p = text.append(p, s.y2 - min_y);
-    p = append(p, "mm);\n");
-    out.commit(p);
-  }
+  write_draws(store, {text, extent.min_x, extent.min_y}, helpers, out);
   if (store.read_failed()) {
     return give_up("\n- Fehler beim Lesen der Temporaerdatei " + quoted(spool_name));
   }

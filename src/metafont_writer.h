@@ -38,9 +38,11 @@ float scale_coordinate(std::int32_t offset, float scale);
 // returns the exit status: 0 when the METAFONT file is complete, 1 after an
 // error, which has been reported on the console. An incomplete METAFONT
 // file is removed unless it is not a regular file. `spool_name` is only
-// used in messages.
+// used in messages. Up to `helpers` threads format the draw statements
+// while the calling thread reads the spool and writes the file; the file
+// is the same for any number, 0 included.
 int write_metafont(const RunSettings& settings, SegmentStore& store,
-                   const std::string& spool_name, Console& console);
+                   const std::string& spool_name, Console& console, unsigned helpers);
 
 }  // namespace vardek
 

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +97,15 @@ void remove_file(const std::string& path) { ::unlink(path.c_str()); }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 
+unsigned usable_processors() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -130,6 +142,11 @@ void OutputFile::write_slow(const char* data, std::size_t size) {
   }
   std::memcpy(buffer_.data(), data, size);
   used_ = size;
+}
+
+void OutputFile::write_block(const char* data, std::size_t size) {
+  flush();
+  if (!failed_ && !write_fully(fd_, data, size)) failed_ = true;
 }
 
 bool OutputFile::close() {

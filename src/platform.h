@@ -10,12 +10,20 @@
 #define VARDEK_PLATFORM_H_
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace vardek {
 
@@ -112,6 +120,9 @@ void remove_file(const std::string& path);
 // True when the descriptor is a terminal.
 bool is_terminal(int fd);
 
+// The number of processors this process may run on (at least 1).
+unsigned usable_processors();
+
 // An output file written through a large buffer. Any failed write is
 // remembered: once failed, later writes are discarded and close() reports
 // the failure.
@@ -136,6 +147,9 @@ class OutputFile {
     }
   }
   void write(std::string_view text) { write(text.data(), text.size()); }
+  // Writes a large block without copying it: what is buffered goes first,
+  // then the block itself.
+  void write_block(const char* data, std::size_t size);
 
   // Room for `size` bytes at the end of the buffer, to be committed with
   // commit(); `size` must not exceed kReserveLimit.
@@ -162,6 +176,101 @@ class OutputFile {
   std::size_t used_ = 0;
 };
 
+// A ring of jobs that helper threads work on while one thread, the owner,
+// fills them and takes them back in the order it handed them in. The
+// owner fills next(), hands it in with submit(), and collects the oldest
+// job with oldest() once it is done, then frees its place with release().
+// Without helpers (none asked for, or none could be started) a job is done
+// on the spot when it is handed in.
+template <typename Job>
+class OrderedPool {
+ public:
+  // `work` is called once per job handed in, on a helper thread.
+  OrderedPool(unsigned helpers, std::size_t jobs_per_helper, std::function<void(Job&)> work)
+      : work_(std::move(work)), slots_(std::max<std::size_t>(1, helpers * jobs_per_helper)) {
+    try {
+      for (unsigned i = 0; i < helpers; ++i) {
+        helpers_.emplace_back([this](std::stop_token stop) { run(stop); });
+      }
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for, perhaps none: the work still gets done.
+    }
+  }
+
+  std::size_t helpers() const { return helpers_.size(); }
+  // True when every place holds a job handed in and not yet released.
+  bool full() const { return handed_in_ == slots_.size(); }
+  bool empty() const { return handed_in_ == 0; }
+
+  // The free job to fill next; only valid when not full().
+  Job& next() { return slots_[(first_ + handed_in_) % slots_.size()].job; }
+  void submit() {
+    Slot& slot = slots_[(first_ + handed_in_) % slots_.size()];
+    ++handed_in_;
+    if (helpers_.empty()) {
+      work_(slot.job);
+      slot.done = true;
+      return;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      slot.done = false;
+      queue_.push_back(&slot);
+    }
+    work_ready_.notify_one();
+  }
+
+  // Waits until the oldest job handed in is done and returns it; only
+  // valid when not empty().
+  Job& oldest() {
+    Slot& slot = slots_[first_];
+    if (!helpers_.empty()) {
+      std::unique_lock lock(mutex_);
+      job_done_.wait(lock, [&] { return slot.done; });
+    }
+    return slot.job;
+  }
+  void release() {
+    first_ = (first_ + 1) % slots_.size();
+    --handed_in_;
+  }
+
+ private:
+  struct Slot {
+    Job job;
+    bool done = false;  // guarded by mutex_ while helpers run
+  };
+
+  void run(std::stop_token stop) {
+    for (;;) {
+      Slot* slot;
+      {
+        std::unique_lock lock(mutex_);
+        // False only when asked to stop with nothing left queued.
+        if (!work_ready_.wait(lock, stop, [&] { return !queue_.empty(); })) return;
+        slot = queue_.front();
+        queue_.pop_front();
+      }
+      work_(slot->job);
+      {
+        std::lock_guard lock(mutex_);
+        slot->done = true;
+      }
+      job_done_.notify_all();
+    }
+  }
+
+  std::function<void(Job&)> work_;
+  std::vector<Slot> slots_;
+  std::size_t first_ = 0;      // the oldest job handed in
+  std::size_t handed_in_ = 0;  // jobs handed in and not released
+  std::mutex mutex_;
+  std::condition_variable_any work_ready_;
+  std::condition_variable job_done_;
+  std::deque<Slot*> queue_;
+  std::vector<std::jthread> helpers_;  // last, so they stop before the rest goes
+};
+
 // The end of most console messages: a file name in double quotes, then the
 // line feed.
 inline std::string quoted(const std::string& name) { return "\"" + name + "\"\n"; }
@@ -183,6 +292,15 @@ class Console {
     } else {
       out_.rdbuf()->sputc('.');  // straight into the buffer, once per ten segments
     }
+  }
+  // `count` dots at once, shown together on a terminal.
+  void dots(std::size_t count) {
+    static constexpr char kDots[] = "................................................................";
+    for (std::size_t n; count > 0; count -= n) {
+      n = std::min(count, sizeof kDots - 1);
+      out_.rdbuf()->sputn(kDots, static_cast<std::streamsize>(n));
+    }
+    if (interactive_) out_.flush();
   }
   void flush() { out_.flush(); }
 

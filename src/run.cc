@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <algorithm>
 #include <string>
 
 #include "hpgl.h"
@@ -90,7 +91,9 @@ int run_conversion(int argc, const char* const* argv, Console& console) {
     console.print("\n- Fehler beim Schreiben der Temporaerdatei " + quoted(spool.name()));
     return 1;
   }
-  return write_metafont(settings, store, spool.name(), console);
+  // The draw statements are formatted on up to three more processors.
+  const unsigned helpers = std::min(usable_processors() - 1, 3u);
+  return write_metafont(settings, store, spool.name(), console, helpers);
 }
 
 }  // namespace vardek

@@ -117,4 +117,21 @@ bool SegmentStore::load_segment(Segment& segment) {
   return true;
 }
 
+std::size_t SegmentStore::load_segments(Segment* segments, std::size_t max) {
+  std::size_t loaded = 0;
+  while (loaded < max) {
+    if (used_ - taken_ < kRecordSize && !fill()) {
+      progress_.tick_progress(loaded + 1);
+      return loaded;
+    }
+    const std::size_t take = std::min(max - loaded, (used_ - taken_) / kRecordSize);
+    const auto* record = reinterpret_cast<const unsigned char*>(buffer_.data()) + taken_;
+    for (std::size_t i = 0; i < take; ++i) segments[loaded + i] = decode_segment(record + i * kRecordSize);
+    taken_ += take * kRecordSize;
+    loaded += take;
+  }
+  progress_.tick_progress(loaded);
+  return loaded;
+}
+
 }  // namespace vardek

@@ -36,6 +36,12 @@ class Progress {
       console_.dot();
     }
   }
+  // Counts `times` segments at once, with the dots they make.
+  void tick_progress(std::uint64_t times) {
+    const std::uint64_t total = count_ + times;
+    count_ = static_cast<int>(total % 10);
+    if (total >= 10) console_.dots(total / 10);
+  }
   // Starts counting afresh, as each pass does.
   void reset() { count_ = 0; }
 
@@ -88,6 +94,11 @@ class SegmentStore : public SegmentSink {
   // then reads the next record. False at the end of the spool, after a
   // partial record, or on a read error (see read_failed()).
   bool load_segment(Segment& segment);
+  // The same for up to `max` records at once: reads them into `segments`,
+  // ticking the progress once for each and once more when it finds the end.
+  // Returns how many it read; fewer than `max` only at the end of the spool,
+  // after a partial record, or on a read error.
+  std::size_t load_segments(Segment* segments, std::size_t max);
   bool read_failed() const { return read_failed_; }
 
   // The bounding box of the end points stored so far.

@@ -103,13 +103,14 @@ TEST(ComputeScale, RoundsWidthScaleAndCoordinatesToSinglePrecision) {
 // A spool prepared with segments, and a place to write the METAFONT file.
 struct WriterFixture : test::StoreFixture {
   RunSettings settings;
+  unsigned helpers = 0;
 
   WriterFixture(std::vector<Segment> segments, float height) {
     for (const Segment& s : segments) store.store_segment(s.x1, s.y1, s.x2, s.y2);
     EXPECT_TRUE(store.finish_writing());
     settings = {"in.plt", dir / "out.mf", height};
   }
-  int write() { return write_metafont(settings, store, "VARDEK-abcdef.TMP", console); }
+  int write() { return write_metafont(settings, store, "VARDEK-abcdef.TMP", console, helpers); }
   std::string body() {
     std::string text = test::read_file(settings.metafont_name);
     // Drop the comment line, which names the scratch directory.
@@ -211,10 +212,49 @@ TEST(WriteMetafont, ReportsFilesThatCannotBeWrittenOrRead) {
     f.fd = ::open((f.dir / "spool").c_str(), O_WRONLY);
     SegmentStore unreadable(f.fd, f.progress);
     unreadable.store_segment(0, 0, 1, 1);
-    EXPECT_EQ(write_metafont(f.settings, unreadable, "VARDEK-abcdef.TMP", f.console), 1);
+    EXPECT_EQ(write_metafont(f.settings, unreadable, "VARDEK-abcdef.TMP", f.console, 0), 1);
     EXPECT_EQ(f.console_text.str(), head + f.settings.metafont_name +
                                         "\"\n\n- Fehler beim Lesen der Temporaerdatei \"VARDEK-abcdef.TMP\"\n");
     EXPECT_FALSE(test::file_exists(f.settings.metafont_name));
+  }
+}
+
+// Big drawings are formatted in chunks, by helper threads when there are
+// any: every segment's statement must come out once, in spool order, with
+// the same progress, whatever the number of helpers.
+TEST(WriteMetafont, WritesBigDrawingsInOrderWithAnyNumberOfHelpers) {
+  std::vector<Segment> segments;
+  for (int i = 0; i < 3 * 4096 + 17; ++i) {
+    const auto c = [](int v) { return static_cast<PlotCoord>(v % 30011 - 15000); };
+    segments.push_back({c(i * 7), c(i * 13 + 5), c(i * 7 + 3), c(i * 11)});
+  }
+  DrawingExtent extent;
+  for (const Segment& s : segments) {
+    extent.include(s.x1, s.y1);
+    extent.include(s.x2, s.y2);
+  }
+  const float scale = compute_scale(extent, 25).scale;
+  auto mm = [&](int offset) {
+    char text[kMaxNumberChars];
+    return std::string(text, format_millimetres(text, scale_coordinate(offset, scale)));
+  };
+  std::string draws;
+  for (const Segment& s : segments) {
+    draws += "draw (" + mm(s.x1 - extent.min_x) + "mm," + mm(s.y1 - extent.min_y) + "mm)--(" +
+             mm(s.x2 - extent.min_x) + "mm," + mm(s.y2 - extent.min_y) + "mm);\n";
+  }
+  const std::string writing_dots((segments.size() + 1) / 10, '.');
+  for (unsigned helpers : {0u, 1u, 3u, 8u}) {
+    WriterFixture f(segments, 25);
+    f.helpers = helpers;
+    ASSERT_EQ(f.write(), 0) << helpers;
+    const std::string body = f.body();
+    const std::size_t first = body.find("draw ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(body.substr(first), draws + "endchar;\nend;\n") << helpers << " helpers";
+    const std::string console = f.console_text.str();
+    EXPECT_EQ(console.substr(console.find("\"\n", console.find("Schreibe")) + 2), writing_dots + "\n")
+        << helpers << " helpers";
   }
 }
 
