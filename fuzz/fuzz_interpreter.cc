@@ -6,7 +6,10 @@
 //   does;
 // - no handler reads outside its statement (each statement is also run
 //   from a heap block of exactly its size, where AddressSanitizer sees any
-//   stray read).
+//   stray read);
+// - the interpreter draws exactly what a plain statement-by-statement
+//   model of the pen draws, and so does it with helper threads reading
+//   the statements.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "reference_pen.h"
 #include "hpgl.h"
 #include "platform.h"
 #include "segment_store.h"
@@ -90,10 +94,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ::close(fd);
 
+  // With helpers, and statements arriving in small pieces (many blocks),
+  // the same segments and the same pen.
+  {
+    Recorder recorder;
+    HpglInterpreter helped(recorder, 2);
+    MemorySource helped_raw(input, 1 + size % 13);
+    DosTextSource helped_text(helped_raw);
+    check(helped.read_statements(helped_text), "read_statements with helpers");
+    check(recorder.segments == witness.segments, "helpers draw the same");
+    check(helped.pen().down == interpreter.pen().down && helped.pen().position == interpreter.pen().position,
+          "helpers leave the same pen");
+  }
+
   // The same drawing, statement by statement from exact-size heap blocks,
-  // must draw the same (when the text has no DOS bytes to translate).
+  // must draw the same, and the same as the plain model (when the text has
+  // no DOS bytes to translate).
   if (input.find('\r') == std::string_view::npos && input.find('\x1a') == std::string_view::npos) {
     Recorder recorder;
+    fuzz::ReferencePen model;
     HpglInterpreter exact(recorder);
     std::size_t start = 0;
     while (start < input.size()) {
@@ -102,11 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::size_t n = stop - start;
       auto block = std::make_unique<char[]>(n == 0 ? 1 : n);
       std::memcpy(block.get(), input.data() + start, n);
-      exact.dispatch_statement(clean_statement(block.get(), n));
+      const std::string_view statement = clean_statement(block.get(), n);
+      exact.dispatch_statement(statement);
+      model.statement(statement);
       if (semi == std::string_view::npos) break;
       start = semi + 1;
     }
     check(recorder.segments == witness.segments, "statement by statement");
+    check(model.segments == witness.segments, "the plain model draws the same");
+    check(model.pen.down == interpreter.pen().down && model.pen.position == interpreter.pen().position,
+          "the plain model leaves the same pen");
   }
   return 0;
 }

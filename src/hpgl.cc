@@ -1,6 +1,8 @@
 #include "hpgl.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace vardek {
 
@@ -58,54 +60,18 @@ std::size_t clean_statement(StatementBuffer& statement) {
   return statement.size();
 }
 
-bool HpglInterpreter::read_statements(ByteSource& input) {
-  statement_.clear();
-  for (;;) {
-    std::ptrdiff_t got = input.read(block_.data(), block_.size());
-    if (got < 0) return false;
-    if (got == 0) break;
-    char* p = block_.data();
-    char* const end = p + got;
-    while (char* semi = static_cast<char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)))) {
-      if (statement_.empty()) {
-        // The whole statement lies in this block: clean it where it is.
-        dispatch_statement(clean_statement(p, static_cast<std::size_t>(semi - p)));
-      } else {
-        statement_.append(p, static_cast<std::size_t>(semi - p));
-        handle_statement(statement_);
-        statement_.clear();
-      }
-      p = semi + 1;
-    }
-    statement_.append(p, static_cast<std::size_t>(end - p));
-  }
-  // Text after the last ';' is a statement too.
-  if (!statement_.empty()) handle_statement(statement_);
-  return true;
-}
+namespace {
 
-void HpglInterpreter::dispatch_statement(std::string_view s) {
-  if (s.size() < 2 || s[0] != 'P') return;
-  switch (s[1]) {
-    case 'A': plot_coordinate_list(s, true); break;
-    case 'R': plot_coordinate_list(s, false); break;
-    case 'D': pen_statement(s, true); break;
-    case 'U': pen_statement(s, false); break;
-    default: break;
-  }
-}
-
-void HpglInterpreter::move_to(std::int32_t x, std::int32_t y) {
-  PlotPoint to{static_cast<PlotCoord>(x), static_cast<PlotCoord>(y)};
-  if (pen_.down) sink_.store_segment(pen_.position.x, pen_.position.y, to.x, to.y);
-  pen_.position = to;
-}
-
-int HpglInterpreter::plot_coordinate_list(std::string_view s, bool absolute) {
+// PA or PR: a step for each pair, and for each pen change between the
+// numbers. A pair split by a pen step is two steps, so that the x is taken
+// (and, relative, checked) before the pen changes, as the text has it.
+int compile_coordinate_list(std::string_view s, bool absolute, StepList& steps) {
   const char* p = s.data() + 2;
   const char* end = s.data() + s.size();
-  bool expect_x = true;
-  std::int32_t pending_x = 0;
+  bool have_x = false;   // an x waits for its y
+  bool x_stepped = false;  // and has had its own step
+  PlotCoord x = 0;
+  int result = 1;
   while (p < end) {
     char c = *p;
     if (is_number_char(c)) {
@@ -113,34 +79,54 @@ int HpglInterpreter::plot_coordinate_list(std::string_view s, bool absolute) {
       // token is passed over.
       std::int32_t v;
       const char* token_end = p;
-      if (!scan_coord(token_end, end, false, v)) return 0;
-      while (token_end != end && is_number_char(*token_end)) ++token_end;
-      const PlotPoint& at = pen_.position;
-      std::int32_t coord = absolute ? v : (expect_x ? at.x : at.y) + v;
-      if (coord < kMinCoord || coord > kMaxCoord) return 0;
-      if (expect_x) {
-        pending_x = coord;
-      } else {
-        move_to(pending_x, coord);
+      if (!scan_coord(token_end, end, false, v)) {
+        result = 0;
+        break;
       }
-      expect_x = !expect_x;
+      while (token_end != end && is_number_char(*token_end)) ++token_end;
+      const auto coord = static_cast<PlotCoord>(v);
+      if (!have_x) {
+        x = coord;
+        have_x = true;
+        x_stepped = false;
+      } else if (x_stepped) {
+        steps.push_back({absolute ? StepKind::kY : StepKind::kByY, 0, coord});
+        have_x = false;
+      } else {
+        steps.push_back({absolute ? StepKind::kMove : StepKind::kMoveBy, x, coord});
+        have_x = false;
+      }
       p = token_end;
     } else if (c == 'P') {
-      if (end - p < 2 || (p[1] != 'D' && p[1] != 'U')) return 0;
-      pen_.down = p[1] == 'D';
+      if (end - p < 2 || (p[1] != 'D' && p[1] != 'U')) {
+        result = 0;
+        break;
+      }
+      if (have_x && !x_stepped) {
+        steps.push_back({absolute ? StepKind::kX : StepKind::kByX, x, 0});
+        x_stepped = true;
+      }
+      steps.push_back({p[1] == 'D' ? StepKind::kDown : StepKind::kUp});
       p += 2;
     } else if (c == ',') {
       ++p;
     } else {
-      return 0;
+      result = 0;
+      break;
     }
   }
-  // An x without its y is dropped.
-  return 1;
+  // An x without its y is dropped; a relative one is still checked, which
+  // can only change the result.
+  if (!absolute) {
+    if (have_x && !x_stepped) steps.push_back({StepKind::kByX, x, 0});
+    steps.push_back({StepKind::kEndRelative});
+  }
+  return result;
 }
 
-int HpglInterpreter::pen_statement(std::string_view s, bool down) {
-  pen_.down = down;
+// PD or PU: the pen step, then a move to the first pair if there is one.
+int compile_pen_statement(std::string_view s, bool down, StepList& steps) {
+  steps.push_back({down ? StepKind::kDown : StepKind::kUp});
   if (s.size() <= 2) return 1;
   // The two letters, an integer x, any one separator byte, an integer y.
   const char* p = s.data() + 2;
@@ -150,8 +136,178 @@ int HpglInterpreter::pen_statement(std::string_view s, bool down) {
   if (p == end) return 0;
   ++p;
   if (!scan_coord(p, end, true, y)) return 0;
-  move_to(x, y);
+  steps.push_back({StepKind::kMove, static_cast<PlotCoord>(x), static_cast<PlotCoord>(y)});
   return 1;
+}
+
+}  // namespace
+
+int compile_statement(std::string_view s, StepList& steps) {
+  if (s.size() < 2 || s[0] != 'P') return 1;
+  switch (s[1]) {
+    case 'A': return compile_coordinate_list(s, true, steps);
+    case 'R': return compile_coordinate_list(s, false, steps);
+    case 'D': return compile_pen_statement(s, true, steps);
+    case 'U': return compile_pen_statement(s, false, steps);
+    default: return 1;
+  }
+}
+
+// Whole statements of the drawing, read in one go, and their steps.
+struct HpglInterpreter::StatementBlock {
+  std::unique_ptr<char[]> text;
+  std::size_t capacity = 0;
+  std::size_t size = 0;
+  StepList steps;
+
+  void reserve(std::size_t wanted) {
+    if (wanted <= capacity) return;
+    const std::size_t grown = std::max(wanted, 2 * capacity);
+    auto larger = std::make_unique_for_overwrite<char[]>(grown);
+    if (size > 0) std::memcpy(larger.get(), text.get(), size);
+    text = std::move(larger);
+    capacity = grown;
+  }
+
+  // Cleans every statement in place and compiles it.
+  void compile() {
+    steps.clear();
+    char* p = text.get();
+    char* const end = p + size;
+    for (;;) {
+      char* semi = static_cast<char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
+      char* stop = semi != nullptr ? semi : end;
+      compile_statement(clean_statement(p, static_cast<std::size_t>(stop - p)), steps);
+      if (semi == nullptr) break;
+      p = semi + 1;
+    }
+  }
+};
+
+namespace {
+constexpr std::size_t kReadSize = 128 * 1024;
+}
+
+// Fills `block` with the unfinished statement from before and whole
+// statements read behind it: reads until a ';' arrives, then keeps the
+// text after the last one for the next block. At the end of the input the
+// block keeps everything. False when there is nothing to hand on.
+bool HpglInterpreter::fill_block(ByteSource& input, StatementBlock& block, bool& ended, bool& failed) {
+  block.size = 0;
+  block.reserve(carry_.size() + kReadSize);
+  std::memcpy(block.text.get(), carry_.data(), carry_.size());
+  block.size = carry_.size();
+  carry_.clear();
+  for (;;) {
+    block.reserve(block.size + kReadSize);
+    char* fresh = block.text.get() + block.size;
+    const std::ptrdiff_t got = input.read(fresh, kReadSize);
+    if (got <= 0) {
+      ended = true;
+      failed = got < 0;
+      // After a read error the unfinished statement is not handled.
+      return !failed && block.size > 0;
+    }
+    block.size += static_cast<std::size_t>(got);
+    if (const void* semi = ::memrchr(fresh, ';', static_cast<std::size_t>(got))) {
+      const auto cut = static_cast<std::size_t>(static_cast<const char*>(semi) + 1 - block.text.get());
+      carry_.assign(block.text.get() + cut, block.size - cut);
+      block.size = cut;
+      return true;
+    }
+  }
+}
+
+bool HpglInterpreter::read_statements(ByteSource& input) {
+  carry_.clear();
+  // Two blocks per helper keep each one busy while this thread runs steps.
+  OrderedPool<StatementBlock> pool(helpers_, 2, [](StatementBlock& block) { block.compile(); });
+  bool ended = false;
+  bool failed = false;
+  for (;;) {
+    while (!ended && !pool.full()) {
+      StatementBlock& block = pool.next();
+      if (!fill_block(input, block, ended, failed)) break;
+      pool.submit();
+    }
+    if (pool.empty()) break;
+    StatementBlock& block = pool.oldest();
+    run_steps(block.steps.data(), block.steps.data() + block.steps.size());
+    pool.release();
+  }
+  return !failed;
+}
+
+int HpglInterpreter::run_steps(const PenStep* step, const PenStep* end) {
+  auto in_range = [](std::int32_t v) { return v >= kMinCoord && v <= kMaxCoord; };
+  int result = 1;
+  for (; step != end; ++step) {
+    bool ok = true;
+    switch (step->kind) {
+      case StepKind::kMove:
+        move_to(step->x, step->y);
+        break;
+      case StepKind::kX:
+        pending_x_ = step->x;
+        break;
+      case StepKind::kY:
+        move_to(pending_x_, step->y);
+        break;
+      case StepKind::kMoveBy: {
+        const std::int32_t x = pen_.position.x + step->x;
+        const std::int32_t y = pen_.position.y + step->y;
+        ok = in_range(x) && in_range(y);
+        if (ok) move_to(static_cast<PlotCoord>(x), static_cast<PlotCoord>(y));
+        break;
+      }
+      case StepKind::kByX: {
+        const std::int32_t x = pen_.position.x + step->x;
+        ok = in_range(x);
+        if (ok) pending_x_ = static_cast<PlotCoord>(x);
+        break;
+      }
+      case StepKind::kByY: {
+        const std::int32_t y = pen_.position.y + step->y;
+        ok = in_range(y);
+        if (ok) move_to(pending_x_, static_cast<PlotCoord>(y));
+        break;
+      }
+      case StepKind::kDown:
+        pen_.down = true;
+        break;
+      case StepKind::kUp:
+        pen_.down = false;
+        break;
+      case StepKind::kEndRelative:
+        break;
+    }
+    if (!ok) {
+      // The rest of the relative statement is not carried out.
+      result = 0;
+      while (step->kind != StepKind::kEndRelative && step + 1 != end) ++step;
+    }
+  }
+  return result;
+}
+
+int HpglInterpreter::run_compiled(int compiled) {
+  const int ran = run_steps(steps_.data(), steps_.data() + steps_.size());
+  return compiled & ran;
+}
+
+void HpglInterpreter::dispatch_statement(std::string_view s) {
+  steps_.clear();
+  run_compiled(compile_statement(s, steps_));
+}
+
+int HpglInterpreter::plot_coordinate_list(std::string_view s, bool absolute) {
+  steps_.clear();
+  return run_compiled(compile_coordinate_list(s, absolute, steps_));
+}
+
+int HpglInterpreter::pen_statement(std::string_view s, bool down) {
+  steps_.clear();
+  return run_compiled(compile_pen_statement(s, down, steps_));
 }
 
 }  // namespace vardek

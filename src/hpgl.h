@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform.h"
 #include "plot_types.h"
@@ -104,13 +105,42 @@ inline bool scan_coord(const char*& p, const char* end, bool allow_plus, std::in
 }
 
 
+// One step of pen motion, as a statement's text comes down to once it has
+// been read: what is left to do depends only on the pen.
+enum class StepKind : std::uint8_t {
+  kMove,         // to (x, y)
+  kX,            // x of a pair whose y comes after a pen step
+  kY,            // y of such a pair: to (the x before, y)
+  kMoveBy,       // by (x, y); out of range ends the statement
+  kByX,          // x of a relative pair whose y comes after a pen step
+  kByY,          // y of such a pair
+  kDown,         // pen down
+  kUp,           // pen up
+  kEndRelative,  // end of a PR statement
+};
+struct PenStep {
+  StepKind kind;
+  PlotCoord x = 0;
+  PlotCoord y = 0;
+};
+using StepList = std::vector<PenStep>;
+
+// Appends the steps of one cleaned statement: PA, PR, PD and PU have
+// steps, anything else none. Returns 0 when the statement stops at a byte
+// or token it cannot use (the steps before that point stay), 1 otherwise.
+int compile_statement(std::string_view statement, StepList& steps);
+
 class HpglInterpreter {
  public:
-  explicit HpglInterpreter(SegmentSink& sink) : sink_(sink) {}
+  // Up to `helpers` threads read the statements of a drawing into steps
+  // while the calling thread carries them out; the segments drawn are the
+  // same for any number, 0 included.
+  explicit HpglInterpreter(SegmentSink& sink, unsigned helpers = 0) : sink_(sink), helpers_(helpers) {}
 
   // Reads statements from `input` until it ends, cleaning and dispatching
   // each one: the text before every ';', and the text after the last ';'
-  // if there is any. Returns false when the input reported a read error.
+  // if there is any. Returns false when the input reported a read error;
+  // every statement completed before it has been carried out.
   bool read_statements(ByteSource& input);
 
   // Hands a cleaned statement to the handler its first two bytes name:
@@ -127,19 +157,28 @@ class HpglInterpreter {
   // cannot be read (the pen is set all the same).
   int pen_statement(std::string_view statement, bool down);
 
+  // Carries out steps in order. Returns 0 when a relative move left the
+  // coordinate range (its statement's remaining steps are skipped), else 1.
+  int run_steps(const PenStep* begin, const PenStep* end);
+
   const PenState& pen() const { return pen_; }
 
  private:
-  void handle_statement(StatementBuffer& statement) {
-    clean_statement(statement);
-    dispatch_statement(statement);
+  struct StatementBlock;
+  bool fill_block(ByteSource& input, StatementBlock& block, bool& ended, bool& failed);
+  // Runs the steps compiled into steps_; `compiled` is the compiler's result.
+  int run_compiled(int compiled);
+  void move_to(PlotCoord x, PlotCoord y) {
+    if (pen_.down) sink_.store_segment(pen_.position.x, pen_.position.y, x, y);
+    pen_.position = {x, y};
   }
-  void move_to(std::int32_t x, std::int32_t y);
 
   SegmentSink& sink_;
+  unsigned helpers_;
   PenState pen_;
-  StatementBuffer statement_;
-  IoBuffer block_{256 * 1024};
+  PlotCoord pending_x_ = 0;  // x of a pair split by a pen step
+  StepList steps_;           // of the statement handled on its own
+  std::string carry_;        // the unfinished statement at the end of a block
 };
 
 }  // namespace vardek

@@ -75,10 +75,12 @@ int run_conversion(int argc, const char* const* argv, Console& console) {
     return 1;
   }
 
+  // Both passes hand work to up to three more processors.
+  const unsigned helpers = std::min(usable_processors() - 1, 3u);
   console.print("- Lese HPGL-Datei " + quoted(settings.hpgl_name));
   Progress progress(console);
   SegmentStore store(spool.fd(), progress);
-  HpglInterpreter interpreter(store);
+  HpglInterpreter interpreter(store, helpers);
   FileSource raw(hpgl.fd());
   DosTextSource text(raw);
   const bool read = interpreter.read_statements(text);
@@ -91,8 +93,6 @@ int run_conversion(int argc, const char* const* argv, Console& console) {
     console.print("\n- Fehler beim Schreiben der Temporaerdatei " + quoted(spool.name()));
     return 1;
   }
-  // The draw statements are formatted on up to three more processors.
-  const unsigned helpers = std::min(usable_processors() - 1, 3u);
   return write_metafont(settings, store, spool.name(), console, helpers);
 }
 

@@ -22,9 +22,9 @@ struct Drawing {
   PenState pen;
 };
 
-Drawing interpret(const std::string& text, std::size_t piece) {
+Drawing interpret(const std::string& text, std::size_t piece, unsigned helpers = 0) {
   RecordingSink sink;
-  HpglInterpreter interpreter(sink);
+  HpglInterpreter interpreter(sink, helpers);
   MemorySource source(text, piece);
   EXPECT_TRUE(interpreter.read_statements(source));
   return {sink.segments, interpreter.pen()};
@@ -174,15 +174,23 @@ const DrawingCase kDrawings[] = {
     {"relative sum at the edge", "PU32000,-32000;PD;PR767,-768;",
      {{32000, -32000, 32767, -32768}}, {32767, -32768}, true},
     {"PD out of range", "PU;PD70000,5;PU;PD5,-40000;", {}, {0, 0}, true},
+    {"PD between relative x and y", "PU10,10;PR5PD5;", {{10, 10, 15, 15}}, {15, 15}, true},
+    {"relative x out of range before PD", "PU32000,0;PR1000PD5;", {}, {32000, 0}, false},
+    {"abandoned PR skips its pen steps", "PU32000,0;PR1000,0,PD;PA1,1;", {}, {1, 1}, false},
+    {"relative y out of range after PD", "PU0,32000;PR5PD900;PA0,0;", {{0, 32000, 0, 0}}, {0, 0}, true},
 };
 
 TEST(Interpreter, DrawsWhatThePenWouldDraw) {
+  // In pieces of 1 and 3 bytes the statements arrive in many blocks, which
+  // helpers read in parallel and the interpreter must carry out in order.
   for (const auto& c : kDrawings) {
     for (std::size_t piece : {SIZE_MAX, std::size_t{1}, std::size_t{3}}) {
-      Drawing d = interpret(c.text, piece);
-      EXPECT_EQ(d.segments, c.segments) << c.name << ", piece " << piece;
-      EXPECT_EQ(d.pen.position, c.end_position) << c.name << ", piece " << piece;
-      EXPECT_EQ(d.pen.down, c.end_down) << c.name << ", piece " << piece;
+      for (unsigned helpers : {0u, 3u}) {
+        Drawing d = interpret(c.text, piece, helpers);
+        EXPECT_EQ(d.segments, c.segments) << c.name << ", piece " << piece << ", helpers " << helpers;
+        EXPECT_EQ(d.pen.position, c.end_position) << c.name << ", piece " << piece << ", helpers " << helpers;
+        EXPECT_EQ(d.pen.down, c.end_down) << c.name << ", piece " << piece << ", helpers " << helpers;
+      }
     }
   }
 }
@@ -205,9 +213,11 @@ TEST(Interpreter, StatementsOfAnyLengthAreHandledWhole) {
   const int pairs = 20000;
   for (int i = 1; i <= pairs; ++i) text += std::to_string(i % 30000) + "," + std::to_string(i % 7) + ",";
   text += ";";
-  Drawing d = interpret(text, 4096);
-  ASSERT_EQ(d.segments.size(), static_cast<std::size_t>(pairs));
-  EXPECT_EQ(d.segments.back(), (Segment{19999 % 30000, 19999 % 7, 20000 % 30000, 20000 % 7}));
+  for (unsigned helpers : {0u, 2u}) {
+    Drawing d = interpret(text, 4096, helpers);
+    ASSERT_EQ(d.segments.size(), static_cast<std::size_t>(pairs));
+    EXPECT_EQ(d.segments.back(), (Segment{19999 % 30000, 19999 % 7, 20000 % 30000, 20000 % 7}));
+  }
 }
 
 struct FailingSource : ByteSource {
