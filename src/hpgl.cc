@@ -287,6 +287,7 @@ int HpglInterpreter::run_steps(const PenStep* step, const PenStep* end) {
       while (step->kind != StepKind::kEndRelative && step + 1 != end) ++step;
     }
   }
+  pass_on_drawn();
   return result;
 }
 

@@ -169,8 +169,16 @@ class HpglInterpreter {
   // Runs the steps compiled into steps_; `compiled` is the compiler's result.
   int run_compiled(int compiled);
   void move_to(PlotCoord x, PlotCoord y) {
-    if (pen_.down) sink_.store_segment(pen_.position.x, pen_.position.y, x, y);
+    if (pen_.down) {
+      drawn_[drawn_count_++] = {pen_.position.x, pen_.position.y, x, y};
+      if (drawn_count_ == kDrawnBatch) pass_on_drawn();
+    }
     pen_.position = {x, y};
+  }
+  // Hands the segments drawn so far to the sink.
+  void pass_on_drawn() {
+    sink_.store_segments(drawn_, drawn_count_);
+    drawn_count_ = 0;
   }
 
   SegmentSink& sink_;
@@ -178,6 +186,11 @@ class HpglInterpreter {
   PenState pen_;
   PlotCoord pending_x_ = 0;  // x of a pair split by a pen step
   StepList steps_;           // of the statement handled on its own
+  // Segments drawn and not yet handed on; run_steps hands them all on
+  // before it returns.
+  static constexpr std::size_t kDrawnBatch = 256;
+  Segment drawn_[kDrawnBatch];
+  std::size_t drawn_count_ = 0;
   std::string carry_;        // the unfinished statement at the end of a block
 };
 

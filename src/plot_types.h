@@ -9,6 +9,7 @@
 #define VARDEK_PLOT_TYPES_H_
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -62,6 +63,12 @@ class SegmentSink {
  public:
   virtual ~SegmentSink() = default;
   virtual void store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) = 0;
+  // `count` segments in drawing order, the same as one store_segment each.
+  virtual void store_segments(const Segment* segments, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      store_segment(segments[i].x1, segments[i].y1, segments[i].x2, segments[i].y2);
+    }
+  }
 };
 
 // What the command line asked for.

@@ -71,6 +71,31 @@ void SegmentStore::store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotC
   used_ += kRecordSize;
 }
 
+void SegmentStore::store_segments(const Segment* segments, std::size_t count) {
+  progress_.tick_progress(count);
+  count_ += count;
+  Lanes low, high;
+  std::memcpy(&low, low_, sizeof low);
+  std::memcpy(&high, high_, sizeof high);
+  while (count > 0) {
+    if (used_ == buffer_.size()) finish_writing();
+    const std::size_t take = std::min(count, (buffer_.size() - used_) / kRecordSize);
+    auto* record = reinterpret_cast<unsigned char*>(buffer_.data()) + used_;
+    for (std::size_t i = 0; i < take; ++i) {
+      Lanes point;
+      std::memcpy(&point, &segments[i], sizeof point);
+      low = point < low ? point : low;
+      high = point > high ? point : high;
+      encode_segment(segments[i], record + i * kRecordSize);
+    }
+    used_ += take * kRecordSize;
+    segments += take;
+    count -= take;
+  }
+  std::memcpy(low_, &low, sizeof low);
+  std::memcpy(high_, &high, sizeof high);
+}
+
 DrawingExtent SegmentStore::extent() const {
   if (count_ == 0) return DrawingExtent{};
   // Lanes 0 and 2 hold start and end x, lanes 1 and 3 start and end y.

@@ -81,6 +81,8 @@ class SegmentStore : public SegmentSink {
   // Reading pass: appends one record, widens the extent, ticks the progress.
   // Once a write has failed, further records are counted but not written.
   void store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) override;
+  // The same for `count` segments at once.
+  void store_segments(const Segment* segments, std::size_t count) override;
 
   // Ends the reading pass: writes out what is buffered. False when any
   // record could not be written.

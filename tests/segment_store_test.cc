@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "store_fixture.h"
@@ -53,6 +54,29 @@ TEST(SegmentStore, ReadsBackEverySegmentInOrderAcrossBuffers) {
   ASSERT_TRUE(f.store.finish_writing());
   EXPECT_EQ(f.store.segment_count(), stored.size());
   EXPECT_EQ(f.load_all(), stored);
+}
+
+// Segments handed over in batches, across the store's buffer boundaries:
+// the same spool bytes, count, extent and dots as one at a time.
+TEST(SegmentStore, BatchesAreStoredAsSingleSegmentsAre) {
+  std::vector<Segment> segments;
+  for (int i = 0; i < 70001; ++i) {
+    segments.push_back({static_cast<PlotCoord>(i * 37), static_cast<PlotCoord>(-i * 11),
+                        static_cast<PlotCoord>(i % 4000 - 2000), static_cast<PlotCoord>(i * 3)});
+  }
+  StoreFixture single, batched;
+  for (const Segment& s : segments) single.store.store_segment(s.x1, s.y1, s.x2, s.y2);
+  for (std::size_t at = 0, n = 1; at < segments.size(); at += n, n = n * 3 % 40961 + 1) {
+    batched.store.store_segments(segments.data() + at, std::min(n, segments.size() - at));
+  }
+  ASSERT_TRUE(single.store.finish_writing());
+  ASSERT_TRUE(batched.store.finish_writing());
+  EXPECT_EQ(batched.store.segment_count(), segments.size());
+  EXPECT_EQ(batched.spool_bytes(), single.spool_bytes());
+  const DrawingExtent a = single.store.extent(), b = batched.store.extent();
+  EXPECT_EQ(std::tie(b.min_x, b.max_x, b.min_y, b.max_y), std::tie(a.min_x, a.max_x, a.min_y, a.max_y));
+  EXPECT_EQ(batched.console_text.str(), single.console_text.str());
+  EXPECT_EQ(batched.console_text.str().size(), segments.size() / 10);
 }
 
 TEST(SegmentStore, IgnoresAPartialRecordAtTheEnd) {
