@@ -113,7 +113,7 @@ struct DrawFormat {
 
 // A run of segments read from the spool and its draw statements.
 struct Chunk {
-  static constexpr std::size_t kSegments = 4096;
+  static constexpr std::size_t kSegments = 8192;
   std::unique_ptr<Segment[]> segments = std::make_unique<Segment[]>(kSegments);
   std::size_t count = 0;
   IoBuffer text{kSegments * kMaxDrawChars};

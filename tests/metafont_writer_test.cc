@@ -224,7 +224,7 @@ TEST(WriteMetafont, ReportsFilesThatCannotBeWrittenOrRead) {
 // the same progress, whatever the number of helpers.
 TEST(WriteMetafont, WritesBigDrawingsInOrderWithAnyNumberOfHelpers) {
   std::vector<Segment> segments;
-  for (int i = 0; i < 3 * 4096 + 17; ++i) {
+  for (int i = 0; i < 3 * 8192 + 17; ++i) {
     const auto c = [](int v) { return static_cast<PlotCoord>(v % 30011 - 15000); };
     segments.push_back({c(i * 7), c(i * 13 + 5), c(i * 7 + 3), c(i * 11)});
   }
