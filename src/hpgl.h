@@ -3,6 +3,12 @@
 // other statement is read and ignored. Each line drawn with the pen down
 // goes to a SegmentSink.
 //
+// A statement is carried out in two stages: its text is compiled into pen
+// steps (moves, relative moves, pen changes) that no longer depend on the
+// text, and the steps are run against the pen. Compiling needs no pen, so
+// for a whole drawing helper threads compile blocks of statements while
+// the calling thread runs the steps of the blocks before, in order.
+//
 // Problems inside the drawing are never reported: a statement that cannot
 // be used is ignored, or abandoned where it stops making sense, with the
 // pairs completed before that point kept.
@@ -24,8 +30,7 @@
 
 namespace vardek {
 
-// The text of the statement being handled. It grows to the longest
-// statement of the drawing and is reused for every statement.
+// The text of one statement, held on its own.
 using StatementBuffer = std::string;
 
 // The plotter pen: it starts down at (0, 0).

@@ -118,6 +118,37 @@ TEST(Cli, Conversions) {
   }
 }
 
+// A drawing of many blocks and chunks is read and written with helper
+// threads on a machine with several processors, and without any on one
+// processor: the files and the console must not differ.
+TEST(Cli, SameResultOnOneProcessorAsOnMany) {
+  std::string hpgl = "IN;SP1;PU0,0;PD;";
+  std::uint32_t state = 12345;
+  for (int line = 0; line < 6000; ++line) {
+    hpgl += line % 7 == 0 ? "PU;PR" : "PD;PA";
+    for (int pair = 0; pair < 20; ++pair) {
+      state = state * 1103515245u + 12345u;
+      const int x = static_cast<int>(state >> 8) % 16000, y = static_cast<int>(state >> 4) % 11000;
+      if (pair > 0) hpgl += ',';
+      hpgl += std::to_string(line % 7 == 0 ? x % 200 - 100 : x);
+      hpgl += ',';
+      hpgl += std::to_string(line % 7 == 0 ? y % 200 - 100 : y);
+    }
+    hpgl += line % 500 == 0 ? ";\r\n" : ";\n";
+  }
+  ScratchDir many, one;
+  write_file(many / "in.plt", hpgl);
+  write_file(one / "in.plt", hpgl);
+  RunResult on_many = vardek({"in.plt", "out.mf", "25"}, {.cwd = many.path()});
+  RunResult on_one = vardek({"in.plt", "out.mf", "25"}, {.cwd = one.path(), .one_processor = true});
+  ASSERT_EQ(on_many.status, 0);
+  ASSERT_EQ(on_one.status, 0);
+  EXPECT_EQ(on_one.output, on_many.output);
+  const std::string text = read_file(many / "out.mf");
+  EXPECT_GT(text.size(), 4u << 20) << "big enough for many blocks and chunks";
+  EXPECT_TRUE(read_file(one / "out.mf") == text) << "the METAFONT files differ";
+}
+
 TEST(Cli, UsageForAWrongNumberOfArguments) {
   for (const auto& args : {std::vector<std::string>{"in.plt", "out.mf"},
                            std::vector<std::string>{"in.plt", "out.mf", "25", "x"},

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -114,6 +115,18 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
       struct rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
                              static_cast<rlim_t>(options.file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (options.one_processor) {
+      cpu_set_t allowed, one;
+      if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) ::_exit(126);
+      CPU_ZERO(&one);
+      for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+          CPU_SET(cpu, &one);
+          break;
+        }
+      }
+      if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(126);
     }
     ::execv(program.c_str(), argv.data());
     ::_exit(127);

@@ -40,6 +40,7 @@ struct RunOptions {
   long file_size_limit = -1;      // RLIMIT_FSIZE in bytes (SIGXFSZ ignored)
   bool remove_cwd = false;        // delete the (empty) working directory first
   bool unprivileged = false;      // when run as root, run the program as nobody
+  bool one_processor = false;     // let the program run on one processor only
 };
 
 // The peak resident memory of the last program run_program waited for, in KiB.
