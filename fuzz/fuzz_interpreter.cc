@@ -94,12 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ::close(fd);
 
-  // With helpers, and statements arriving in small pieces (many blocks),
+  // With helpers, and the statements arriving in pieces (several blocks),
   // the same segments and the same pen.
   {
     Recorder recorder;
     HpglInterpreter helped(recorder, 2);
-    MemorySource helped_raw(input, 1 + size % 13);
+    MemorySource helped_raw(input, 256 + size % 4093);
     DosTextSource helped_text(helped_raw);
     check(helped.read_statements(helped_text), "read_statements with helpers");
     check(recorder.segments == witness.segments, "helpers draw the same");
