@@ -1,5 +1,6 @@
 // Micro-benchmarks of the two hot paths: the statement reader with the
-// interpreter over a drawing in memory, and the number formatting.
+// interpreter over a drawing in memory (alone, and with three helper
+// threads), and the number formatting.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,7 @@ void BM_ReadStatements(benchmark::State& state) {
   const std::string drawing = bench::drawing_text(200000, 1);
   for (auto _ : state) {
     CountingSink sink;
-    HpglInterpreter interpreter(sink);
+    HpglInterpreter interpreter(sink, static_cast<unsigned>(state.range(0)));
     MemorySource source(drawing);
     interpreter.read_statements(source);
     benchmark::DoNotOptimize(sink.checksum);
@@ -36,7 +37,7 @@ void BM_ReadStatements(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * drawing.size()));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 200000));
 }
-BENCHMARK(BM_ReadStatements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStatements)->ArgName("helpers")->Arg(0)->Arg(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Millimetre values as a 25 mm drawing of 16000 units gives them.
 std::vector<float> sample_values() {
