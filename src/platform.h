@@ -135,8 +135,6 @@ class OutputFile {
 
   // Creates or empties `path` for writing. False when it cannot be created.
   bool create(const std::string& path);
-  // Takes over an open descriptor for writing.
-  void adopt(int fd) { fd_ = fd; }
 
   void write(const char* data, std::size_t size) {
     if (size <= buffer_.size() - used_) {
@@ -150,15 +148,6 @@ class OutputFile {
   // Writes a large block without copying it: what is buffered goes first,
   // then the block itself.
   void write_block(const char* data, std::size_t size);
-
-  // Room for `size` bytes at the end of the buffer, to be committed with
-  // commit(); `size` must not exceed kReserveLimit.
-  static constexpr std::size_t kReserveLimit = 4096;
-  char* reserve(std::size_t size) {
-    if (buffer_.size() - used_ < size) flush();
-    return buffer_.data() + used_;
-  }
-  void commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
 
   // Writes out the buffer; false once any write has failed.
   bool flush();
@@ -197,7 +186,6 @@ class OrderedPool {
     }
   }
 
-  std::size_t helpers() const { return helpers_.size(); }
   // True when every place holds a job handed in and not yet released.
   bool full() const { return handed_in_ == slots_.size(); }
   bool empty() const { return handed_in_ == 0; }
@@ -275,8 +263,9 @@ class OrderedPool {
 // line feed.
 inline std::string quoted(const std::string& name) { return "\"" + name + "\"\n"; }
 
-// Where the user reads progress and messages. On a terminal each progress
-// dot is shown at once; into a file or a pipe the output is buffered.
+// Where the user reads progress and messages. On a terminal messages and
+// dots are shown as soon as they are printed; into a file or a pipe the
+// output is buffered.
 class Console {
  public:
   Console(std::ostream& out, bool interactive) : out_(out), interactive_(interactive) {}
@@ -284,14 +273,6 @@ class Console {
   void print(std::string_view text) {
     out_ << text;
     if (interactive_) out_.flush();
-  }
-  void dot() {
-    if (interactive_) {
-      out_.put('.');
-      out_.flush();
-    } else {
-      out_.rdbuf()->sputc('.');  // straight into the buffer, once per ten segments
-    }
   }
   // `count` dots at once, shown together on a terminal.
   void dots(std::size_t count) {

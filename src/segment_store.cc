@@ -56,19 +56,8 @@ SegmentStore::SegmentStore(int spool_fd, Progress& progress)
     : fd_(spool_fd), progress_(progress), buffer_(kBufferSize), source_(spool_fd) {}
 
 void SegmentStore::store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) {
-  progress_.tick_progress();
-  const Lanes point = {x1, y1, x2, y2};
-  Lanes low, high;
-  std::memcpy(&low, low_, sizeof low);
-  std::memcpy(&high, high_, sizeof high);
-  low = point < low ? point : low;
-  high = point > high ? point : high;
-  std::memcpy(low_, &low, sizeof low);
-  std::memcpy(high_, &high, sizeof high);
-  ++count_;
-  if (used_ == buffer_.size()) finish_writing();
-  encode_segment({x1, y1, x2, y2}, reinterpret_cast<unsigned char*>(buffer_.data()) + used_);
-  used_ += kRecordSize;
+  const Segment segment{x1, y1, x2, y2};
+  store_segments(&segment, 1);
 }
 
 void SegmentStore::store_segments(const Segment* segments, std::size_t count) {
@@ -134,13 +123,7 @@ bool SegmentStore::fill() {
   return true;
 }
 
-bool SegmentStore::load_segment(Segment& segment) {
-  progress_.tick_progress();
-  if (used_ - taken_ < kRecordSize && !fill()) return false;
-  segment = decode_segment(reinterpret_cast<const unsigned char*>(buffer_.data()) + taken_);
-  taken_ += kRecordSize;
-  return true;
-}
+bool SegmentStore::load_segment(Segment& segment) { return load_segments(&segment, 1) == 1; }
 
 std::size_t SegmentStore::load_segments(Segment* segments, std::size_t max) {
   std::size_t loaded = 0;

@@ -29,15 +29,8 @@ Segment decode_segment(const unsigned char* record);
 class Progress {
  public:
   explicit Progress(Console& console) : console_(console) {}
-  // Counts one segment; every tenth call prints a dot.
-  void tick_progress() {
-    if (++count_ == 10) {
-      count_ = 0;
-      console_.dot();
-    }
-  }
-  // Counts `times` segments at once, with the dots they make.
-  void tick_progress(std::uint64_t times) {
+  // Counts `times` segments; every tenth one counted prints a dot.
+  void tick_progress(std::uint64_t times = 1) {
     const std::uint64_t total = count_ + times;
     count_ = static_cast<int>(total % 10);
     if (total >= 10) console_.dots(total / 10);

@@ -113,10 +113,7 @@ TEST(OutputFile, WritesThroughItsBufferAndReportsFailures) {
   std::string big(1000000, 'x');
   out.write("a");
   out.write(big);
-  char* p = out.reserve(3);
-  p[0] = 'b';
-  p[1] = 'c';
-  out.commit(p + 2);
+  out.write_block("bc", 2);
   EXPECT_TRUE(out.close());
   EXPECT_EQ(test::read_file(dir / "out"), "a" + big + "bc");
 
@@ -143,8 +140,8 @@ TEST(Console, ShowsEachDotAtOnceOnlyWhenInteractive) {
     std::ostream out(&buf);
     Console console(out, interactive);
     console.print("- Lese\n");
-    console.dot();
-    console.dot();
+    console.dots(1);
+    console.dots(1);
     EXPECT_EQ(buf.str(), "- Lese\n..");
     EXPECT_EQ(buf.syncs, interactive ? 3 : 0);
   }
