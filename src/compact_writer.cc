@@ -66,12 +66,14 @@ struct Piece {
 };
 
 // A filled area on its way out: its contours in thousandths of a
-// millimetre, then its text, which goes out before the chunk's text from
-// `text_at` on.
+// millimetre, then its bands, whose text goes out before the chunk's text
+// from `text_at` on.
 struct FillJob {
   std::vector<GridRing> rings;
-  std::string text;
+  std::vector<std::vector<GridRing>> bands;
+  bool cull_before = false;
   std::size_t text_at = 0;
+  double words = 0;  // what METAFONT needs for its biggest band, estimated
 };
 
 // The group a fill's contours are written in: exact pixels, and clockwise
@@ -96,22 +98,46 @@ char* append_thousandths(char* out, std::int64_t value) {
   return append_text(out, "mm");
 }
 
-// The fill statements of one area, band by band, a cull between bands.
-void format_fill(FillJob& job, bool cull_before, std::int64_t max_rows) {
-  std::string& t = job.text;
-  t.clear();
+// METAFONT's main memory that a band of contours takes at 600 dpi,
+// estimated: a word for every pixel row an edge crosses, and a path node
+// for every point.
+double band_words(const std::vector<GridRing>& band) {
+  double rows = 0, points = 0;
+  for (const GridRing& ring : band) {
+    points += static_cast<double>(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      rows += static_cast<double>(std::llabs(ring[i].y - ring[(i + 1) % ring.size()].y));
+    }
+  }
+  return rows / 1000 * kPixelsPerMm * kWordsPerEdgeRow + points * kWordsPerFillPoint;
+}
+
+// Cuts an area into bands (on a helper thread).
+void cut_fill(FillJob& job, const BandLimits& limits) {
+  job.bands.clear();
+  job.words = 0;
+  print_contours(job.rings, limits, [&](const std::vector<GridRing>& band) {
+    job.words = std::max(job.words, band_words(band));
+    job.bands.push_back(band);
+  });
+  job.rings = std::vector<GridRing>();
+}
+
+// Writes the fill statements of an area, band by band, a cull between
+// bands.
+void write_fill(OutputFile& out, const FillJob& job) {
   bool first_band = true;
-  print_contours(job.rings, kMaxFillPoints, max_rows, [&](const std::vector<GridRing>& band) {
+  for (const std::vector<GridRing>& band : job.bands) {
     if (first_band) {
-      if (cull_before) t += kCull;
-      t += kFillBegin;
+      if (job.cull_before) out.write(kCull);
+      out.write(kFillBegin);
     } else {
-      t += kCull;
+      out.write(kCull);
     }
     first_band = false;
     for (const GridRing& ring : band) {
-      std::size_t line_start = t.size();
-      t += "fill ";
+      out.write("fill ");
+      std::size_t column = 5;
       for (std::size_t i = 0; i < ring.size(); ++i) {
         // "(x,y)": two numbers of at most 20 digits, a sign, a point and
         // "mm" each.
@@ -122,28 +148,27 @@ void format_fill(FillJob& job, bool cull_before, std::int64_t max_rows) {
         *end++ = ',';
         end = append_thousandths(end, ring[i].y);
         *end++ = ')';
-        const std::string_view point(text, static_cast<std::size_t>(end - text));
+        const auto size = static_cast<std::size_t>(end - text);
         if (i > 0) {
           // "--" ends the line when the point (with its "--" or the
           // closing "--cycle;") would not fit on it.
           const std::size_t after = i + 1 < ring.size() ? 2 : 8;
-          if (t.size() - line_start + 2 + point.size() + after > kMaxLineChars) {
-            t += "--\n  ";
-            line_start = t.size() - 2;
+          if (column + 2 + size + after > kMaxLineChars) {
+            out.write("--\n  ");
+            column = 2;
           } else {
-            t += "--";
+            out.write("--");
+            column += 2;
           }
         }
-        t += point;
+        out.write(text, size);
+        column += size;
       }
-      if (t.size() - line_start + 8 > kMaxLineChars) {
-        t += "\n  ";
-      }
-      t += "--cycle;\n";
+      if (column + 8 > kMaxLineChars) out.write("\n  ");
+      out.write("--cycle;\n");
     }
-  });
-  if (!first_band) t += kFillEnd;
-  job.rings = std::vector<GridRing>();
+  }
+  if (!first_band) out.write(kFillEnd);
 }
 
 // The longest text of a point: "(x,y)" with units, "--", a line break
@@ -171,7 +196,7 @@ template <typename Numbers>
 struct StatementFormat {
   Numbers numbers;
   std::size_t points_per_line;
-  std::int64_t fill_rows;  // the height a band of a fill may cross, thousandths
+  BandLimits fill_limits;
 
   void format(Chunk& chunk) const {
     char* out = chunk.text.data();
@@ -180,7 +205,8 @@ struct StatementFormat {
       if (piece.fill != Piece::kNoFill) {
         FillJob& job = chunk.fills[piece.fill];
         job.text_at = static_cast<std::size_t>(out - chunk.text.data());
-        format_fill(job, piece.cull_before, fill_rows);
+        job.cull_before = piece.cull_before;
+        cut_fill(job, fill_limits);
         continue;
       }
       if (piece.index == 0) {
@@ -236,6 +262,10 @@ class StatementCutter {
         pen_mm_(pen_mm),
         budget_mm_(budget_mm),
         grid_(grid) {}
+
+  // What METAFONT needs for the biggest band of a fill written so far,
+  // estimated in words of main memory.
+  double fill_words() const { return fill_words_; }
 
   // Returns the number of records read back.
   std::uint64_t run(PathStore& store) {
@@ -340,7 +370,7 @@ class StatementCutter {
     }
     Piece piece{0, 0, 0, cull, true};
     piece.fill = static_cast<std::uint32_t>(chunk.fills.size());
-    chunk.fills.push_back({std::move(rings_), {}, 0});
+    chunk.fills.push_back({std::move(rings_), {}, false, 0, 0});
     chunk.pieces[chunk.piece_count++] = piece;
     rings_.clear();
     filling_ = false;
@@ -349,9 +379,11 @@ class StatementCutter {
   void write_oldest() {
     Chunk& done = pool_.oldest();
     std::size_t at = 0;
-    for (const FillJob& fill : done.fills) {
+    for (FillJob& fill : done.fills) {
       out_.write_block(done.text.data() + at, fill.text_at - at);
-      out_.write_block(fill.text.data(), fill.text.size());
+      write_fill(out_, fill);
+      fill_words_ = std::max(fill_words_, fill.words);
+      fill.bands = std::vector<std::vector<GridRing>>();
       at = fill.text_at;
     }
     out_.write_block(done.text.data() + at, done.text_size - at);
@@ -370,15 +402,18 @@ class StatementCutter {
   FillGrid grid_;
   bool filling_ = false;  // a fill is under way, its contours in rings_
   std::vector<GridRing> rings_;
+  double fill_words_ = 0;
 };
 
 template <typename Numbers>
 int write_with(const RunSettings& settings, PathStore& store, const FileIdentity& drawing, Console& console,
                unsigned helpers, const std::string& width_mm, const Numbers& numbers,
-               std::size_t widest_number, double mm_per_unit, StatementCutter::FillGrid grid) {
+               std::size_t widest_number, double mm_per_unit, StatementCutter::FillGrid grid,
+               double& fill_words) {
   const double budget = kCullHeights * std::max(std::fabs(static_cast<double>(settings.height_mm)), 1.0);
-  const StatementFormat<Numbers> format{numbers, points_per_line(widest_number),
-                                        static_cast<std::int64_t>(budget * 1000)};
+  const StatementFormat<Numbers> format{
+      numbers, points_per_line(widest_number),
+      BandLimits{kMaxFillPoints, static_cast<std::int64_t>(budget * 1000), kMinBandThousandths}};
   if (store.record_count() <= Chunk::kRecords) helpers = 0;
   OrderedPool<Chunk> pool(helpers, 2, [&format](Chunk& chunk) { format.format(chunk); });
   return write_metafont_file(settings, width_mm, drawing, store.spool_fd(), console, [&](OutputFile& out) {
@@ -386,6 +421,7 @@ int write_with(const RunSettings& settings, PathStore& store, const FileIdentity
     StatementCutter cutter(pool, out, store.units(), mm_per_unit, std::strtod(settings.pen_mm.c_str(), nullptr),
                            budget, grid);
     const std::uint64_t loaded = cutter.run(store);
+    fill_words = cutter.fill_words();
     if (store.read_failed() || (!out.failed() && loaded != store.record_count())) {
       return BodyResult::kSpoolUnreadable;
     }
@@ -410,6 +446,9 @@ int write_compact(const RunSettings& settings, PathStore& store, const FileIdent
     return 1;
   }
   const double height = settings.height_mm;
+  double width;
+  double fill_words = 0;
+  int status;
   if (store.units() == PathUnits::kPlotterUnits) {
     DrawingExtent extent;
     if (!e.empty()) {
@@ -418,23 +457,46 @@ int write_compact(const RunSettings& settings, PathStore& store, const FileIdent
     }
     const CharacterScale cs = compute_scale(extent, settings.height_mm);
     CoordinateText text(cs.scale, std::max(extent.span_x(), extent.span_y()));
-    const double widest = std::max(std::fabs(static_cast<double>(cs.width_mm)), std::fabs(height));
-    return write_with(settings, store, drawing, console, helpers, millimetres_text(cs.width_mm),
-                      ClassicNumbers{text, extent.min_x, extent.min_y}, number_width(widest) + 1, cs.scale,
-                      StatementCutter::FillGrid{});
+    width = cs.width_mm;
+    const double widest = std::max(std::fabs(width), std::fabs(height));
+    status = write_with(settings, store, drawing, console, helpers, millimetres_text(cs.width_mm),
+                        ClassicNumbers{text, extent.min_x, extent.min_y}, number_width(widest) + 1, cs.scale,
+                        StatementCutter::FillGrid{}, fill_words);
+  } else if (e.empty()) {
+    width = height;
+    status = write_with(settings, store, drawing, console, helpers, millimetres_text(settings.height_mm),
+                        PreciseNumbers{0, 0, 0}, number_width(height), 0, StatementCutter::FillGrid{}, fill_words);
+  } else {
+    const double span_x = e.max_x - e.min_x;
+    const double span_y = e.max_y - e.min_y;
+    width = span_x * height / span_y;
+    const double scale = height / span_y;
+    status = write_with(settings, store, drawing, console, helpers, precise_millimetres_text(width),
+                        PreciseNumbers{e.min_x, e.min_y, scale},
+                        number_width(std::max(std::fabs(width), std::fabs(height))), scale,
+                        StatementCutter::FillGrid{e.min_x, e.min_y, scale * 1000}, fill_words);
   }
-  if (e.empty()) {
-    return write_with(settings, store, drawing, console, helpers, millimetres_text(settings.height_mm),
-                      PreciseNumbers{0, 0, 0}, number_width(height), 0, StatementCutter::FillGrid{});
+  if (status != 0) return status;
+  // What METAFONT will make of the file, said while it is still fresh.
+  const double reach = std::max(std::fabs(width), std::fabs(height)) +
+                       std::strtod(settings.pen_mm.c_str(), nullptr) / 2;
+  if (!(reach < kMaxMetafontMm)) {
+    console.print("- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi nicht: mit dem Stift reicht es " +
+                  precise_millimetres_text(reach) + " mm weit, hoechstens " + precise_millimetres_text(kMaxMetafontMm) +
+                  " mm gehen (kleinere Zeichnungshoehe oder niedrigere Aufloesung)\n");
   }
-  const double span_x = e.max_x - e.min_x;
-  const double span_y = e.max_y - e.min_y;
-  const double width = span_x * height / span_y;
-  const double scale = height / span_y;
-  return write_with(settings, store, drawing, console, helpers, precise_millimetres_text(width),
-                    PreciseNumbers{e.min_x, e.min_y, scale},
-                    number_width(std::max(std::fabs(width), std::fabs(height))), scale,
-                    StatementCutter::FillGrid{e.min_x, e.min_y, scale * 1000});
+  if (fill_words > kMetafontMainMemory) {
+    console.print("- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: eine Flaeche braucht etwa " +
+                  std::to_string(static_cast<std::uint64_t>(fill_words)) + " Worte Hauptspeicher, " +
+                  std::to_string(kMetafontMainMemory) +
+                  " sind vorhanden (kleinere Zeichnungshoehe, niedrigere Aufloesung oder mehr Speicher: "
+                  "main_memory=8000000)\n");
+  }
+  if (store.record_count() == 0) {
+    console.print("- Warnung: Die Zeichnung hinterlaesst keine Tinte (leere Datei, kein HPGL, "
+                  "Stift nur oben oder SP0)\n");
+  }
+  return 0;
 }
 
 }  // namespace vardek

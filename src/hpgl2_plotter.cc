@@ -67,6 +67,9 @@ const HersheyFont* Hpgl2Plotter::font() {
 }
 
 void Hpgl2Plotter::statement(Mnemonic m, const double* v, std::size_t n, bool first, bool) {
+  // Once the ink is exhausted the run is refused: nothing more is worth
+  // carrying out.
+  if (ink_.exhausted()) return;
   // In polygon mode only the statements that make points count.
   if (in_polygon_) {
     switch (m) {
@@ -175,7 +178,7 @@ void Hpgl2Plotter::statement(Mnemonic m, const double* v, std::size_t n, bool fi
       polygon_mode(v, n);
       return;
     case mnemonic("EP"):
-      if (n == 0) edge_polygon(false);
+      if (n == 0) outline_polygon();
       return;
     case mnemonic("FP"):
       if (n == 0 || (n == 1 && (std::round(v[0]) == 0 || std::round(v[0]) == 1))) {
@@ -481,6 +484,15 @@ void Hpgl2Plotter::edge_polygon(bool all_edges) {
   line_type_.restore(residue);
 }
 
+void Hpgl2Plotter::outline_polygon() {
+  // The same solid outline again adds no ink: all ink is black.
+  const OutlineKey key{polygon_version_, ink_.window() != nullptr, ink_.window() ? *ink_.window() : Rect{}};
+  const bool solid = pen_ > 0 && line_type_.solid();
+  if (solid && last_outline_ == key) return;
+  edge_polygon(false);
+  last_outline_ = solid ? key : OutlineKey();
+}
+
 void Hpgl2Plotter::fill_type(const double* v, std::size_t n) {
   if (n == 0) {
     fill_type_ = FillType();
@@ -526,9 +538,14 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
     key.angle = fill_type_.angle[k] + coordinates_.rotation();
     key.crossed = type == 4;
   }
-  // The same fill again (FP after FP, say) is not worked out again.
-  if (!(last_fill_.key == key)) {
+  // The same fill again (FP after FP, say) is not worked out again; and
+  // once drawn, it adds no ink (all ink is black) unless it is hatching in
+  // a pattern, whose dashes may fall elsewhere.
+  if (last_fill_.key == key) {
+    if (last_fill_.drawn && line_type_.solid()) return;
+  } else {
     last_fill_.key = key;
+    last_fill_.drawn = false;
     last_fill_.contours.clear();
     last_fill_.lines.clear();
     std::vector<Ring> rings;
@@ -557,13 +574,14 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
       fill_budget_ -= std::min(fill_budget_, work);
     }
   }
+  last_fill_.drawn = true;
   if (last_fill_.outline) {
     edge_polygon(true);
     return;
   }
   if (!last_fill_.lines.empty()) {
     const LineType::Residue residue = line_type_.residue();
-    for (std::size_t i = 0; i + 1 < last_fill_.lines.size(); i += 2) {
+    for (std::size_t i = 0; i + 1 < last_fill_.lines.size() && !ink_.exhausted(); i += 2) {
       ink_.lift();
       ink_line(last_fill_.lines[i], last_fill_.lines[i + 1]);
     }
@@ -651,7 +669,7 @@ void Hpgl2Plotter::label_begin() {
 }
 
 void Hpgl2Plotter::label(std::string_view text, bool ends) {
-  if (!in_label_) return;
+  if (!in_label_ || ink_.exhausted()) return;
   // Characters are drawn with the pen down, solid, whatever the pen and the
   // line type; the pen is as it was afterwards.
   if (pen_ > 0 && LabelWriter::needs_font(text)) font();  // read when first needed

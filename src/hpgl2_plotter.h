@@ -45,6 +45,10 @@
 //   labels. The pattern starts afresh at SP, LT, UL, IP, IR, RO, IN and DF,
 //   and CI, EA, ER, EW, EP, FP, RA, RR and WG leave it as they found it.
 //
+// A fill or an EP outline that is drawn again as it was (FP;FP;, say)
+// adds nothing the first did not, and is not drawn twice. The ink as a
+// whole is bounded (ink.h): once exhausted, later statements are skipped.
+//
 // Hostile numbers never loop or explode: chords per arc are bounded by the
 // clamped chord angle, a Bezier curve has at most 256 segments, the
 // polygon buffer holds at most kMaxPolygonPoints points, and a move to a
@@ -102,6 +106,9 @@ class Hpgl2Plotter : public Hpgl2Handler {
   void reset() override { initialize(); }
   // The drawing has ended: all its ink reaches the sink.
   void finish() { ink_.flush(); }
+  // True when the drawing would put more than kMaxInkPoints points on the
+  // paper (ink.h); the statements after that point were not carried out.
+  bool ink_exhausted() const { return ink_.exhausted(); }
   // True when a label needed the font and it could not be read.
   bool font_failed() const { return font_state_ == FontState::kFailed; }
   const std::string& font_path() const { return font_path_; }
@@ -158,6 +165,8 @@ class Hpgl2Plotter : public Hpgl2Handler {
   // Draws the polygon buffer's edges: those made with the pen down, or all
   // of them with every subpolygon closed (what a fill would cover).
   void edge_polygon(bool all_edges);
+  // EP: the pen-down edges, unless the same outline was just drawn.
+  void outline_polygon();
   // FT.
   void fill_type(const double* values, std::size_t count);
   // Fills the polygon buffer with the fill type.
@@ -196,10 +205,22 @@ class Hpgl2Plotter : public Hpgl2Handler {
   };
   struct {
     FillKey key{~std::uint64_t{0}, FillRule::kEvenOdd, false, {}, 0, 0};
+    bool drawn = false;    // with a pen that draws
     bool outline = false;  // too complex: drawn as its outline
     std::vector<Ring> contours;
     std::vector<Point> lines;  // of hatching, in pairs
   } last_fill_;
+  // The last outline EP drew solid, and what it was drawn from: the same
+  // outline again adds nothing.
+  struct OutlineKey {
+    std::uint64_t polygon_version = ~std::uint64_t{0};
+    bool windowed = false;
+    Rect window;
+    friend bool operator==(const OutlineKey& a, const OutlineKey& b) {
+      return a.polygon_version == b.polygon_version && a.windowed == b.windowed &&
+             (!a.windowed || (a.window.low == b.window.low && a.window.high == b.window.high));
+    }
+  } last_outline_;
   struct FillType {
     int type = 1;
     double spacing[2] = {0, 0};  // of types 3 and 4; 0: the default

@@ -11,6 +11,14 @@ void Ink::set_window(const Rect* window) {
 
 void Ink::fill(const std::vector<Ring>& contours) {
   open_ = false;
+  std::uint64_t points = 0;
+  for (const Ring& ring : contours) {
+    if (ring.size() >= 3) points += ring.size();
+  }
+  if (points > points_left_ || exhausted_) {
+    exhausted_ = true;
+    return;
+  }
   PathKind kind = PathKind::kFill;
   for (const Ring& ring : contours) {
     if (ring.size() < 3) continue;
@@ -26,6 +34,10 @@ void Ink::polyline(Point from, const Point* points, std::size_t count) {
     return;
   }
   if (count == 0) return;
+  if (points_left_ < count + 2 || exhausted_) {
+    for (std::size_t i = 0; i < count; from = points[i++]) visible_line(from, points[i], false);
+    return;
+  }
   // The first line as line() draws it; every later one goes on from the
   // one before, and a dot where the path already is adds nothing.
   visible_line(from, points[0], false);
@@ -38,6 +50,7 @@ void Ink::polyline(Point from, const Point* points, std::size_t count) {
       held = 0;
     }
     points_[held++] = {PathKind::kLine, points[i].x, points[i].y};
+    --points_left_;
   }
   count_ = held;
   last_ = points[count - 1];

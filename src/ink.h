@@ -3,9 +3,17 @@
 // paths, in batches (flush() hands on the rest). A path goes on while the
 // pen draws on from where it got to; a lift, a move without drawing and
 // the window's edge end it. Filled areas go the same way, as contours.
+//
+// A drawing may put at most kMaxInkPoints points on the paper. METAFONT
+// compiles that many in a minute or two; far beyond, a few bytes of line
+// types, hatching or repeated statements would make files of gigabytes
+// that no one can use. Once a line or a fill would go beyond, the ink is
+// exhausted: nothing more is drawn, and the run is refused.
 
 #ifndef VARDEK_INK_H_
 #define VARDEK_INK_H_
+
+#include <cstdint>
 
 #include "hpgl2_geometry.h"
 #include "path_store.h"
@@ -13,9 +21,11 @@
 
 namespace vardek {
 
+inline constexpr std::uint64_t kMaxInkPoints = 10000000;
+
 class Ink {
  public:
-  explicit Ink(PathSink& sink) : sink_(sink) {}
+  explicit Ink(PathSink& sink, std::uint64_t max_points = kMaxInkPoints) : sink_(sink), points_left_(max_points) {}
 
   // Only ink inside `window` is drawn from now on; nullptr for none.
   void set_window(const Rect* window);
@@ -36,6 +46,9 @@ class Ink {
   // A filled area, as the contours of fill_area (already inside the
   // window); the next line starts a new path.
   void fill(const std::vector<Ring>& contours);
+  // True once a line or a fill did not fit in the points left; nothing
+  // has been drawn since.
+  bool exhausted() const { return exhausted_; }
   // The pen leaves the paper: the next line starts a new path.
   void lift() { open_ = false; }
   // Hands on what is held back; the sink has all the ink drawn so far.
@@ -49,6 +62,11 @@ class Ink {
   void clipped_line(Point from, Point to);
   // A line that is all on the paper; `cut_end` when the window cut it.
   void visible_line(Point a, Point b, bool cut_end) {
+    if (points_left_ < 2 || exhausted_) {
+      exhausted_ = true;
+      open_ = false;
+      return;
+    }
     if (!open_ || a != last_) {
       add(PathKind::kStart, a);
     } else if (a == b) {
@@ -59,6 +77,7 @@ class Ink {
     open_ = !cut_end;
   }
   void add(PathKind kind, Point p) {
+    --points_left_;
     if (count_ == kBatch) flush();
     points_[count_++] = {kind, p.x, p.y};
   }
@@ -72,6 +91,8 @@ class Ink {
   Rect window_;
   bool open_ = false;  // a path is under way, and ends at last_
   Point last_;
+  std::uint64_t points_left_;
+  bool exhausted_ = false;
 };
 
 }  // namespace vardek

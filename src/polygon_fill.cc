@@ -229,8 +229,13 @@ Hatching hatch_area(const std::vector<Ring>& rings, FillRule rule, const Rect* w
     high = std::max(high, c.x * across.x + c.y * across.y);
   }
   const double j0 = std::ceil(low / spacing), j1 = std::floor(high / spacing);
+  // Line numbers count exactly only below 2^52: beyond, the spacing is too
+  // fine for the area's place to tell one line from the next.
+  constexpr double kExact = 4503599627370496.0;
+  if (!(std::fabs(j0) < kExact && std::fabs(j1) < kExact)) return Hatching::kTooDense;
   if (!(j1 - j0 < static_cast<double>(kMaxHatchLines))) return Hatching::kTooDense;
   if (j1 < j0) return Hatching::kDrawn;
+  const auto line_count = static_cast<std::uint64_t>(j1 - j0) + 1;
   // The area's edges measured along and across the lines; each line is
   // then a scanline: where it crosses the edges, it goes in and out of the
   // area in turn (the contours wind once round it and never cross).
@@ -253,8 +258,8 @@ Hatching hatch_area(const std::vector<Ring>& rings, FillRule rule, const Rect* w
   std::vector<double> crossings;
   std::size_t next = 0;
   std::uint64_t visits = 0;
-  for (double j = j0; j <= j1; ++j) {
-    const double c = j * spacing;
+  for (std::uint64_t k = 0; k < line_count; ++k) {
+    const double c = (j0 + static_cast<double>(k)) * spacing;
     // An edge meets the line when c0 <= c < c1.
     for (; next < edges.size() && edges[next].c0 <= c; ++next) active.push_back(&edges[next]);
     std::erase_if(active, [c](const Edge* e) { return e->c1 <= c; });
@@ -268,13 +273,15 @@ Hatching hatch_area(const std::vector<Ring>& rings, FillRule rule, const Rect* w
       lines.push_back({along.x * crossings[k + 1] + across.x * c, along.y * crossings[k + 1] + across.y * c});
     }
   }
-  if (work != nullptr) *work += static_cast<std::uint64_t>(j1 - j0) + 1 + visits + edges.size();
+  if (work != nullptr) *work += line_count + visits + edges.size();
   return Hatching::kDrawn;
 }
 
 namespace {
 
-void bands(const Paths& area, std::size_t max_points, std::int64_t max_rows,
+// Cuts `area` into bands (see print_contours). `spare` is how many points
+// the cuts may still add to the whole fill.
+void bands(const Paths& area, const BandLimits& limits, std::size_t& spare,
            const std::function<void(const std::vector<GridRing>&)>& band) {
   if (area.empty()) return;
   std::size_t points = 0;
@@ -293,7 +300,27 @@ void bands(const Paths& area, std::size_t max_points, std::int64_t max_rows,
       right = std::max(right, a.X);
     }
   }
-  if ((points <= max_points && rows <= max_rows) || high - low <= 1) {
+  const cInt middle = low + (high - low) / 2;
+  bool cut = (points > limits.max_points || rows > limits.max_rows) && high - low >= 2 * limits.min_height;
+  if (cut) {
+    // Each edge the cut crosses gives each half a point, and a corner
+    // where the cut meets the frame: halving helps only while it adds
+    // less than half of what the band has, and while the fill's spare
+    // lasts. A band that many edges cross from top to bottom (a comb, a
+    // dense zigzag) stays whole: cutting it ever finer would only repeat
+    // its edges in every band.
+    std::size_t crossed = 0;
+    for (const Path& path : area) {
+      for (std::size_t i = 0; i < path.size(); ++i) {
+        const cInt y0 = path[i].Y, y1 = path[(i + 1) % path.size()].Y;
+        if (std::min(y0, y1) <= middle && std::max(y0, y1) >= middle) ++crossed;
+      }
+    }
+    const std::size_t added = 2 * crossed;
+    cut = added <= points / 2 && added <= spare;
+    if (cut) spare -= added;
+  }
+  if (!cut) {
     std::vector<GridRing> out;
     out.reserve(area.size());
     for (const Path& path : area) {
@@ -306,7 +333,6 @@ void bands(const Paths& area, std::size_t max_points, std::int64_t max_rows,
     return;
   }
   // Halves, cut along a line both share.
-  const cInt middle = low + (high - low) / 2;
   for (const auto& [from, to] : {std::pair{low, middle}, std::pair{middle, high}}) {
     const Path frame = {{left - 1, from}, {right + 1, from}, {right + 1, to}, {left - 1, to}};
     ClipperLib::Clipper clipper;
@@ -314,28 +340,32 @@ void bands(const Paths& area, std::size_t max_points, std::int64_t max_rows,
     clipper.AddPath(frame, ClipperLib::ptClip, true);
     Paths half;
     clipper.Execute(ClipperLib::ctIntersection, half, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    bands(half, max_points, max_rows, band);
+    bands(half, limits, spare, band);
   }
 }
 
 }  // namespace
 
-void print_contours(const std::vector<GridRing>& rings, std::size_t max_points, std::int64_t max_rows,
+void print_contours(const std::vector<GridRing>& rings, const BandLimits& limits,
                     const std::function<void(const std::vector<GridRing>&)>& band) {
   Paths paths;
+  std::size_t points = 0;
   for (const GridRing& ring : rings) {
     if (ring.size() < 3) continue;
     Path path;
     path.reserve(ring.size());
     for (const GridPoint& p : ring) path.push_back(IntPoint(p.x, p.y));
+    points += path.size();
     paths.push_back(std::move(path));
   }
+  // The cuts add at most as many points as the fill has.
+  std::size_t spare = points;
   Paths area;
   try {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(paths, ClipperLib::ptSubject, true);
     clipper.Execute(ClipperLib::ctUnion, area, ClipperLib::pftPositive, ClipperLib::pftPositive);
-    bands(area, max_points, max_rows, band);
+    bands(area, limits, spare, band);
   } catch (const ClipperLib::clipperException&) {
     // Coordinates beyond Clipper's range (a drawing hundreds of times
     // wider than the Earth at its height): the contours as they are.

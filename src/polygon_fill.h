@@ -69,15 +69,27 @@ struct GridPoint {
 };
 using GridRing = std::vector<GridPoint>;
 
+// How print_contours cuts an area into bands: a band is cut in half when
+// its contours have more than `max_points` points or cross more than
+// `max_rows` in height (summed over their edges), and it is at least
+// twice `min_height` high.
+struct BandLimits {
+  std::size_t max_points;
+  std::int64_t max_rows;
+  std::int64_t min_height;
+};
+
 // Makes contours ready to print: `rings`, whose winding numbers add up to
 // 0 or 1 (contours of fill_area, rounded to the grid), become contours
 // again on the grid (what rounding folded over is mended, what it
-// flattened dropped), cut into horizontal bands so that each band's
-// contours together have at most `max_points` points and cross at most
-// `max_rows` in height (summed over their edges), down to bands one
-// thousandth high. `band` receives each band's contours, bottom up; a band
-// may be culled apart from the next, never inside.
-void print_contours(const std::vector<GridRing>& rings, std::size_t max_points, std::int64_t max_rows,
+// flattened dropped), cut into horizontal bands as `limits` say, as long
+// as halving helps: a cut is made only when it adds fewer points than half
+// of the band's, and all cuts together add no more points than the area
+// has. So the bands hold at most twice the area's points, and a band may
+// stay over the limits (one that many edges cross from bottom to top).
+// `band` receives each band's contours, bottom up; a band may be culled
+// apart from the next, never inside.
+void print_contours(const std::vector<GridRing>& rings, const BandLimits& limits,
                     const std::function<void(const std::vector<GridRing>&)>& band);
 
 }  // namespace vardek

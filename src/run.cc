@@ -106,6 +106,11 @@ int convert(RunSettings settings, const std::string& height_text, Console& conso
     const bool complete = scan_drawing(raw, plotter, helpers);
     plotter.finish();
     if (!finish_reading(complete, store)) return 1;
+    if (plotter.ink_exhausted()) {
+      console.print("\n- Zeichnung zu umfangreich: mehr als " + std::to_string(kMaxInkPoints) +
+                    " Punkte, METAFONT-Datei bleibt unveraendert\n");
+      return 1;
+    }
     if (plotter.font_failed()) {
       console.print("\n- Schriftdatei \"" + plotter.font_path() + "\" nicht lesbar\n");
       return 1;

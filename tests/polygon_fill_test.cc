@@ -238,7 +238,7 @@ TEST(PrintContours, CutsBigAreasIntoBandsThatAddUpToThem) {
                                              {500, 100000000}, {100000, 300000}}) {
     SCOPED_TRACE(std::to_string(max_points) + " points, " + std::to_string(max_rows) + " rows");
     std::vector<std::vector<GridRing>> bands;
-    print_contours({disc, hole}, max_points, max_rows, [&](const std::vector<GridRing>& band) { bands.push_back(band); });
+    print_contours({disc, hole}, {max_points, max_rows, 1}, [&](const std::vector<GridRing>& band) { bands.push_back(band); });
     std::int64_t total = 0;
     std::int64_t below = INT64_MIN;
     for (const auto& band : bands) {
@@ -276,12 +276,12 @@ TEST(PrintContours, MendsWhatRoundingFoldedAndDropsWhatItFlattened) {
   // Two overlapping squares (winding 2 where they overlap) and a sliver
   // of no area.
   print_contours({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{5, 5}, {15, 5}, {15, 15}, {5, 15}}, {{0, 20}, {5, 20}, {9, 20}}},
-                 1000, 1000, keep);
+                 {1000, 1000, 1}, keep);
   ASSERT_EQ(bands.size(), 1u);
   ASSERT_EQ(bands[0].size(), 1u);
   EXPECT_EQ(twice_area(bands[0][0]), 2 * (100 + 100 - 25));
   bands.clear();
-  print_contours({{{0, 0}, {5, 0}, {9, 0}}}, 1000, 1000, keep);
+  print_contours({{{0, 0}, {5, 0}, {9, 0}}}, {1000, 1000, 1}, keep);
   EXPECT_TRUE(bands.empty());
 }
 
