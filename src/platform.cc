@@ -234,7 +234,8 @@ bool follow_links(const std::string& path, std::string& name) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+    // Links in /proc tell no size.
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
     const ssize_t got = ::readlink(name.c_str(), target.data(), target.size());
     if (got <= 0 || static_cast<std::size_t>(got) >= target.size()) return false;
     target.resize(static_cast<std::size_t>(got));
@@ -289,9 +290,11 @@ bool OutputFile::open(const std::string& path, InterruptGuard* guard) {
     if (errno != ENOENT || !follow_links(path, target)) return false;
     return open_beside(target, nullptr);
   }
+  // A file we may not write is not replaced either: opening it in place
+  // fails as it always did.
   struct stat at;
-  if (S_ISREG(st.st_mode) && !is_standard_file(st) && follow_links(path, target) &&
-      ::lstat(target.c_str(), &at) == 0 && same_file(st, at)) {
+  if (S_ISREG(st.st_mode) && !is_standard_file(st) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
+      follow_links(path, target) && ::lstat(target.c_str(), &at) == 0 && same_file(st, at)) {
     if (!sticky_refuses(target, st)) {
       if (open_beside(target, &st)) return true;
       // A directory that takes no new file: the file is written in place

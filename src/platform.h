@@ -207,7 +207,8 @@ class InterruptGuard {
 // complete. A symbolic link is followed, so the file it leads to is
 // replaced and the link stays. The new file takes the old one's permission
 // bits, and its owner and group where the system lets us (as root);
-// without an old file it gets 0666 less the umask. Until the rename the
+// without an old file it gets 0666 less the umask. A file we may not
+// write is refused as if it were opened in place. Until the rename the
 // old file is as it was: every failure (a write, a close, the rename, an
 // exception on its way through, this object going away first) and the
 // signals of the guard remove the new file, as DiscardPlan describes.

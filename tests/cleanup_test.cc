@@ -189,7 +189,7 @@ TEST(Cleanup, StandardOutputFifosAndDevicesAreWrittenWhereTheyAre) {
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "out.mf"}));
 }
 
-TEST(Cleanup, ADirectoryThatTakesNoNewFileGetsTheFileWrittenWhereItIs) {
+TEST(Cleanup, WhereNoNewFileMayTakeItsPlaceTheFileIsWrittenWhereItIs) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
   // The file may be written but its directory takes no new file from the
   // user (not theirs; or theirs to write, with the sticky bit, and the file
@@ -218,6 +218,19 @@ TEST(Cleanup, ADirectoryThatTakesNoNewFileGetsTheFileWrittenWhereItIs) {
     EXPECT_EQ(read_file(out), "");
     EXPECT_EQ(names_in(d.sub), std::vector<std::string>{"out.mf"});
   }
+  // A file the user may not write is not replaced, even in a directory
+  // they may write.
+  SharedDir d(VARDEK_BINARY, "open", 0777);
+  const std::string out = d.sub + "/out.mf";
+  write_file(out, "old\n");
+  ASSERT_EQ(::chmod(out.c_str(), 0444), 0);
+  write_file(d.dir / "in.plt", kSquare);
+  ::chmod((d.dir / "in.plt").c_str(), 0644);
+  RunResult r = d.run({"in.plt", out, "10"}, d.dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(ends_with(r.output, "- Fehler beim Erzeugen der METAFONT-Datei \"" + out + "\"\n")) << r.output;
+  EXPECT_EQ(read_file(out), "old\n");
+  EXPECT_EQ(names_in(d.sub), std::vector<std::string>{"out.mf"});
 }
 
 // The program is held in its writing pass by a console pipe the test stops
