@@ -36,7 +36,9 @@ class HersheyFont {
   // /usr/share/hershey-fonts/NAME.jhf.
   static std::string path_of(const std::string& name);
 
-  // Reads a font file; false when it cannot be read or holds no glyph.
+  // Reads a font file; false when it cannot be read, holds no glyph or is
+  // not a regular file (a FIFO, a device or a directory is refused at once,
+  // without waiting for a writer or reading on).
   bool load(const std::string& path);
   // Reads the text of a .jhf file; false when it holds no glyph.
   bool parse(std::string_view text);

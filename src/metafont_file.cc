@@ -165,7 +165,8 @@ int write_metafont_file(const RunSettings& settings, std::string_view width_mm, 
     console.print("- Fehler beim Erzeugen der METAFONT-Datei " + quoted(name));
     return 1;
   }
-  // From here on, every way out but a complete file discards it.
+  // From here on, every way out but a complete file discards what was
+  // written (and leaves a file that is replaced as it was).
   out.write(head);
   if (body(out) == BodyResult::kSpoolUnreadable) {
     out.discard();

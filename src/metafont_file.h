@@ -94,14 +94,16 @@ enum class BodyResult {
 };
 
 // Writes a METAFONT file: prints the writing pass's message, opens the
-// file without emptying it (refused when it is the spool or the
-// `drawing`), empties it, writes the comment line, mode_setup and the
-// character's head, then hands the file to `body` for the statements, and
-// ends it with endchar and end. Anything the pass needs must be allocated
-// before this is called. Once the file is emptied, every failure (body,
-// writing, closing, an exception on its way through) and the signals of
-// InterruptGuard discard it. Reports failures on the console; returns the
-// exit status.
+// file (refused when it is the spool or the `drawing`, before anything is
+// written), writes the comment line, mode_setup and the character's head,
+// then hands the file to `body` for the statements, and ends it with
+// endchar and end. Anything the pass needs must be allocated before this
+// is called. The file is replaced whole once it is complete (see
+// OutputFile): until then every failure (body, writing, closing, an
+// exception on its way through) and the signals of InterruptGuard leave
+// the old file as it was and no new one. An output written where it is
+// is discarded instead once it has been emptied. Reports failures on the
+// console; returns the exit status.
 int write_metafont_file(const RunSettings& settings, std::string_view width_mm, const FileIdentity& drawing,
                         int spool_fd, Console& console,
                         const std::function<BodyResult(OutputFile&)>& body);

@@ -21,10 +21,11 @@ namespace vardek {
 // Runs the writing pass over a store whose reading pass has finished and
 // returns the exit status: 0 when the METAFONT file is complete, 1 after an
 // error, which has been reported on the console. The METAFONT file is
-// opened without being emptied and refused when it is the spool or the
-// `drawing`; once the pass has emptied it, any failure, an exception on
-// its way through and SIGINT, SIGTERM, SIGHUP or SIGQUIT discard it (see
-// DiscardPlan), and the signals then end the process. Up to `helpers`
+// refused when it is the spool or the `drawing`, and replaced only once it
+// is complete (see OutputFile): any failure, an exception on its way
+// through and SIGINT, SIGTERM, SIGHUP or SIGQUIT leave the old file as it
+// was and discard the new one (see DiscardPlan), and the signals then end
+// the process. Up to `helpers`
 // threads format the draw statements while the calling thread reads the
 // spool and writes the file; the file is the same for any number, 0
 // included.

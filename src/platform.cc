@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sched.h>
+#include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,24 +207,170 @@ InterruptGuard::Hold::~Hold() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr)
 
 OutputFile::~OutputFile() { end(started_); }
 
+namespace {
+
+constexpr int kOutputFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when `st` is the file of standard input, output or error, which
+// the console may be writing to.
+bool is_standard_file(const struct stat& st) {
+  struct stat standard;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fstat(fd, &standard) == 0 && same_file(st, standard)) return true;
+  }
+  return false;
+}
+
+// Follows the symbolic links `path` ends in, as far as they go: `name`
+// becomes the first name on the way that is not a link (it may not
+// exist). Links in the directories on the way are left to the kernel.
+// False for a loop of links and for a link that cannot be read.
+bool follow_links(const std::string& path, std::string& name) {
+  name = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    // Links in /proc tell no size.
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t got = ::readlink(name.c_str(), target.data(), target.size());
+    if (got <= 0 || static_cast<std::size_t>(got) >= target.size()) return false;
+    target.resize(static_cast<std::size_t>(got));
+    if (target.front() == '/') {
+      name = target;
+    } else {
+      const std::size_t slash = name.rfind('/');
+      name = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + target;
+    }
+  }
+  return false;
+}
+
+// Six characters for a file name, from the kernel's random numbers (or,
+// without them, from the clock and the process).
+void random_suffix(char* out) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^
+                        static_cast<std::uint64_t>(::getpid()) << 32 ^ reinterpret_cast<std::uintptr_t>(out);
+    for (unsigned char& b : bytes) {
+      b = static_cast<unsigned char>(mix);
+      mix = mix >> 8 | mix << 56;
+    }
+  }
+  for (int i = 0; i < 6; ++i) out[i] = kChars[bytes[i] % (sizeof kChars - 1)];
+}
+
+// True when a directory with the sticky bit keeps us from renaming over
+// `old`, a file that is neither ours nor in a directory of ours.
+bool sticky_refuses(const std::string& target, const struct stat& old) {
+  const uid_t me = ::geteuid();
+  if (me == 0 || old.st_uid == me) return false;
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  struct stat st;
+  return ::stat(dir.c_str(), &st) == 0 && (st.st_mode & S_ISVTX) != 0 && st.st_uid != me;
+}
+
+}  // namespace
+
 bool OutputFile::open(const std::string& path, InterruptGuard* guard) {
+  guard_ = guard;
+  std::string target;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    // Nothing there yet (perhaps behind a link that leads nowhere): the
+    // file comes into being complete.
+    if (errno != ENOENT || !follow_links(path, target)) return false;
+    return open_beside(target, nullptr);
+  }
+  // A file we may not write is not replaced either: opening it in place
+  // fails as it always did.
+  struct stat at;
+  if (S_ISREG(st.st_mode) && !is_standard_file(st) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
+      follow_links(path, target) && ::lstat(target.c_str(), &at) == 0 && same_file(st, at)) {
+    if (!sticky_refuses(target, st)) {
+      if (open_beside(target, &st)) return true;
+      // A directory that takes no new file: the file is written in place
+      // if it may be. Anything else (a full disk, say) would hit that too.
+      if (errno != EACCES && errno != EPERM) return false;
+    }
+  }
+  return open_in_place(path);
+}
+
+bool OutputFile::open_beside(const std::string& target, const struct stat* old) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t base_at = slash == std::string::npos ? 0 : slash + 1;
+  std::string base = target.substr(base_at);
+  if (base.empty() || base == "." || base == "..") {
+    errno = EISDIR;
+    return false;
+  }
+  // ".", the name, ".XXXXXX": shortened to fit where names are long.
+  base.resize(std::min<std::size_t>(base.size(), NAME_MAX - 8));
+  path_ = target.substr(0, base_at) + "." + base + ".XXXXXX";
+  target_ = target;
+  plan_.path = path_.c_str();
+  char* suffix = path_.data() + path_.size() - 6;
+  // With an old file, nobody sees the new one before it has the old mode.
+  const mode_t mode = old != nullptr ? 0600 : 0666;
+  for (int attempt = 0; plan_.fd < 0; ++attempt) {
+    random_suffix(suffix);
+    // The new file is the run's from the moment it exists.
+    InterruptGuard::Hold hold;
+    plan_.fd = ::open(path_.c_str(), kOutputFlags | O_CREAT | O_EXCL, mode);
+    if (plan_.fd >= 0) {
+      take_over();
+    } else if (errno != EEXIST || attempt == 100) {
+      return false;
+    }
+  }
+  identity_ = plan_.identity;
+  if (old == nullptr) {
+    replacing_ = true;
+    return true;
+  }
+  identity_ = {static_cast<std::uint64_t>(old->st_dev), static_cast<std::uint64_t>(old->st_ino)};
+  // Only root may give a file away; anyone may give it a group of theirs,
+  // and otherwise it stays ours. The mode comes after, since a change of
+  // owner clears the set-user-ID and set-group-ID bits.
+  if (::fchown(plan_.fd, old->st_uid, old->st_gid) != 0) {
+    [[maybe_unused]] const int kept_group = ::fchown(plan_.fd, static_cast<uid_t>(-1), old->st_gid);
+  }
+  if (::fchmod(plan_.fd, old->st_mode & 07777) != 0) {
+    const int error = errno;
+    end(true);
+    errno = error;
+    return false;
+  }
+  replacing_ = true;
+  return true;
+}
+
+bool OutputFile::open_in_place(const std::string& path) {
   path_ = path;
   plan_.path = path_.c_str();
-  guard_ = guard;
-  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
   {
     // A file this call creates is the run's from the moment it exists.
     InterruptGuard::Hold hold;
-    plan_.fd = ::open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    plan_.fd = ::open(path_.c_str(), kOutputFlags | O_CREAT | O_EXCL, 0666);
     if (plan_.fd >= 0) {
       take_over();
+      identity_ = plan_.identity;
       return true;
     }
   }
   if (errno != EEXIST) return false;
   // Something is there already (a file, a link, a device, a FIFO, which
   // may wait here for a reader); only start() empties it.
-  plan_.fd = ::open(path_.c_str(), kFlags | O_CREAT, 0666);
+  plan_.fd = ::open(path_.c_str(), kOutputFlags | O_CREAT, 0666);
   if (plan_.fd < 0) return false;
   struct stat st;
   if (::fstat(plan_.fd, &st) != 0) {
@@ -230,6 +379,7 @@ bool OutputFile::open(const std::string& path, InterruptGuard* guard) {
   }
   plan_.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   plan_.regular = S_ISREG(st.st_mode);
+  identity_ = plan_.identity;
   return true;
 }
 
@@ -298,9 +448,11 @@ bool OutputFile::close() {
   if (plan_.fd < 0) return !failed_;
   flush();
   // What closing reports is checked on a second descriptor, so that the
-  // file can still be emptied when it reports a failure.
+  // file can still be discarded when it reports a failure.
   const int probe = ::dup(plan_.fd);
   if (probe < 0 || !close_file(probe)) failed_ = true;
+  // Only a complete file takes the output's place.
+  if (!failed_ && replacing_ && ::rename(path_.c_str(), target_.c_str()) != 0) failed_ = true;
   end(failed_ && started_);
   return !failed_;
 }

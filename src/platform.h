@@ -28,6 +28,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace vardek {
 
@@ -152,7 +153,9 @@ void keep_signals_off_this_thread();
 // file is emptied (no other name keeps the content either), then its name
 // is removed if it still refers to exactly that file (a regular file of
 // the same device and inode, not a link to it). A file that is not regular
-// (a device, a FIFO) is left alone.
+// (a device, a FIFO) is left alone. For a file written beside the output
+// to replace it, `path` is that new file's name, so the output itself is
+// never touched.
 struct DiscardPlan {
   int fd = -1;
   const char* path = nullptr;
@@ -197,14 +200,31 @@ class InterruptGuard {
   struct sigaction previous_[4];  // the handlers before this guard
 };
 
-// An output file written through a large buffer. It is opened without
+// An output file written through a large buffer. A regular file, and a
+// name where nothing is yet, is replaced whole: the content goes to a new
+// file beside it (same directory, created exclusively under the hidden
+// name ".NAME.XXXXXX"), which close() renames over the name once it is
+// complete. A symbolic link is followed, so the file it leads to is
+// replaced and the link stays. The new file takes the old one's permission
+// bits, and its owner and group where the system lets us (as root);
+// without an old file it gets 0666 less the umask. A file we may not
+// write is refused as if it were opened in place. Until the rename the
+// old file is as it was: every failure (a write, a close, the rename, an
+// exception on its way through, this object going away first) and the
+// signals of the guard remove the new file, as DiscardPlan describes.
+//
+// Some outputs are written where they are, as they always were: devices,
+// FIFOs, a file that is one of the standard descriptors' (/dev/stdout),
+// a name that the links on the way do not lead to (/proc/self/fd/N), and
+// a regular file whose directory will not take a new file (or, in a
+// directory with the sticky bit, let us replace one that is not ours)
+// while the file itself may be written. Such an output is opened without
 // being emptied, so that it can be checked before anything happens to it;
 // start() empties it, and from then on the content is the run's: unless
-// close() succeeds, the file is discarded as DiscardPlan describes (when
-// close() finds a failed write or a failed close, and when this object
-// goes away first, for example while an exception passes). Any failed
-// write is remembered: once failed, later writes are discarded and close()
-// reports the failure.
+// close() succeeds, the file is discarded as DiscardPlan describes.
+//
+// Any failed write is remembered: once failed, later writes are discarded
+// and close() reports the failure.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -212,18 +232,22 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Opens `path` for writing, creating it when it does not exist, without
-  // emptying it. False when it cannot be opened. With a guard, a signal
-  // discards a file this call created from the moment it exists, and a
-  // started file.
+  // Opens `path` for writing: creates the new file beside it, or opens it
+  // where it is without emptying it. False when neither can be done. With
+  // a guard, a signal discards the new file from the moment it exists, a
+  // file this call created where it is, and a started file.
   bool open(const std::string& path, InterruptGuard* guard = nullptr);
-  // The identity of the open file.
-  const FileIdentity& identity() const { return plan_.identity; }
-  // Empties a regular file (others are written as they are); false when it
-  // cannot be emptied.
+  // The identity of the output: the file that is there (a replaced file's,
+  // not the new one's), or the new file's when there was none.
+  const FileIdentity& identity() const { return identity_; }
+  // Empties a file written where it is, if regular (others are written as
+  // they are); false when it cannot be emptied. A new file beside the
+  // output is started from the moment it exists.
   bool start();
   // open() and start() in one.
   bool create(const std::string& path) { return open(path) && start(); }
+  // True when the output is replaced by a new file on close().
+  bool replaces() const { return replacing_; }
 
   void write(const char* data, std::size_t size) {
     if (size <= buffer_.size() - used_) {
@@ -240,8 +264,9 @@ class OutputFile {
 
   // Writes out the buffer; false once any write has failed.
   bool flush();
-  // Flushes and closes; true when the file is complete. Otherwise a
-  // started file is discarded. Safe to call twice.
+  // Flushes and closes, and puts a new file in the output's place; true
+  // when the output is complete. Otherwise a started file is discarded.
+  // Safe to call twice.
   bool close();
   // Gives the file up: a started file is discarded, then closed.
   void discard() { end(started_); }
@@ -249,6 +274,11 @@ class OutputFile {
   int fd() const { return plan_.fd; }
 
  private:
+  // Creates the new file beside `target`, taking over `old`'s permission
+  // bits, owner and group (nullptr when there is no old file).
+  bool open_beside(const std::string& target, const struct stat* old);
+  // Opens `path` itself, creating it when it does not exist.
+  bool open_in_place(const std::string& path);
   void write_slow(const char* data, std::size_t size);
   // The content is the run's from now on: registers the plan.
   void take_over();
@@ -256,8 +286,11 @@ class OutputFile {
   void end(bool discard);
 
   DiscardPlan plan_;
-  std::string path_;
+  std::string path_;    // the name the plan removes
+  std::string target_;  // the name a new file is renamed to
+  FileIdentity identity_;
   InterruptGuard* guard_ = nullptr;
+  bool replacing_ = false;
   bool started_ = false;
   bool failed_ = false;
   IoBuffer buffer_{256 * 1024};

@@ -1,8 +1,9 @@
 // Runs that cannot go as planned: closed standard descriptors, writes that
 // fail, signals in the writing pass, too little memory, drawings made to
 // exhaust memory, outputs that lead back to the run's own files. None of
-// them may leave a wrong or half-written METAFONT file, and none may
-// remove anything the run did not write.
+// them may leave a wrong or half-written METAFONT file, none may cost the
+// old one, and none may remove anything the run did not write. With them,
+// how a METAFONT file is replaced: whole, keeping its mode, through links.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,9 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "test_support.h"
@@ -68,61 +71,204 @@ TEST(Cleanup, ClosedStandardDescriptorsTakeNothingOver) {
   }
 }
 
-TEST(Cleanup, AFailedWriteEmptiesWhatWasOpenedAndRemovesOnlyThatName) {
-  {
-    // Through a link: the link stays, the file it leads to is emptied.
-    ScratchDir dir;
-    ASSERT_EQ(::mkdir((dir / "real").c_str(), 0755), 0);
-    write_file(dir / "real/g.mf", "old\n");
-    ASSERT_EQ(::symlink("real/g.mf", (dir / "link.mf").c_str()), 0);
-    write_file(dir / "in.plt", polylines(2000));
-    RunResult r = vardek({"in.plt", "link.mf", "25"}, {.cwd = dir.path(), .file_size_limit = 20000});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(ends_with(r.output, kWriteFailed + "link.mf\"\n")) << r.output;
-    struct stat st;
-    ASSERT_EQ(::lstat((dir / "link.mf").c_str(), &st), 0) << "the link must stay";
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(read_file(dir / "real/g.mf"), "") << "no incomplete content may survive";
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The names in `dir` other than `name` that start with ".", `name`, ".":
+// new files left beside it.
+std::vector<std::string> leftovers(const std::string& dir, const std::string& name) {
+  std::vector<std::string> found;
+  for (const std::string& entry : names_in(dir)) {
+    if (entry.starts_with("." + name + ".")) found.push_back(entry);
   }
-  if (::geteuid() == 0) {
-    // A name that cannot be removed (the directory is not the user's): the
-    // file is emptied instead of being left half-written.
-    SharedDir d(VARDEK_BINARY, "fixed", 0755);
-    write_file(d.sub + "/out.mf", "old\n");
-    ASSERT_EQ(::chown((d.sub + "/out.mf").c_str(), 65534, 65534), 0);
+  return found;
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+TEST(Cleanup, AFailedWriteKeepsTheOldFile) {
+  // The disk fills (a file size limit) while the METAFONT file is written:
+  // the spool, 8 bytes a segment, fits under the limit; the METAFONT file
+  // does not. Through a link the file it leads to is kept, and the link.
+  ScratchDir dir;
+  ASSERT_EQ(::mkdir((dir / "real").c_str(), 0755), 0);
+  write_file(dir / "real/g.mf", "old glyph\n");
+  ASSERT_EQ(::symlink("real/g.mf", (dir / "link.mf").c_str()), 0);
+  write_file(dir / "out.mf", "old\n");
+  write_file(dir / "in.plt", polylines(2000));
+  for (const std::string name : {"out.mf", "link.mf", "new.mf"}) {
+    SCOPED_TRACE(name);
+    RunResult r = vardek({"in.plt", name, "25"}, {.cwd = dir.path(), .file_size_limit = 20000});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(ends_with(r.output, kWriteFailed + name + "\"\n")) << r.output;
+  }
+  EXPECT_EQ(read_file(dir / "out.mf"), "old\n");
+  EXPECT_EQ(read_file(dir / "real/g.mf"), "old glyph\n");
+  EXPECT_TRUE(S_ISLNK(mode_of(dir / "link.mf"))) << "the link must stay";
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "link.mf", "out.mf", "real"}));
+  EXPECT_EQ(names_in(dir / "real"), std::vector<std::string>{"g.mf"});
+}
+
+TEST(Cleanup, ASuccessfulRunReplacesTheFileAndKeepsItsMode) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", polylines(3000));
+  // A new file gets what the umask leaves of 0666.
+  const mode_t umask = ::umask(022);
+  ::umask(umask);
+  ASSERT_EQ(vardek({"in.plt", "out.mf", "25"}, {.cwd = dir.path()}).status, 0);
+  EXPECT_EQ(mode_of(dir / "out.mf") & 07777, 0666 & ~umask);
+  const std::string expected = read_file(dir / "out.mf");
+  ASSERT_TRUE(ends_with(expected, "endchar;\nend;\n"));
+
+  // An old file: the same bytes as a new one, the old mode; as root, the
+  // old owner and group too.
+  const bool root = ::geteuid() == 0;
+  write_file(dir / "out.mf", "old\n");
+  ASSERT_EQ(::chmod((dir / "out.mf").c_str(), 0604), 0);
+  if (root) {
+    ASSERT_EQ(::chown((dir / "out.mf").c_str(), 65534, 65534), 0);
+  }
+  // Another name of the same file keeps the old content: the name given
+  // gets a new file.
+  ASSERT_EQ(::link((dir / "out.mf").c_str(), (dir / "other.mf").c_str()), 0);
+  RunResult r = vardek({"in.plt", "out.mf", "25"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(read_file(dir / "out.mf") == expected) << "the METAFONT file differs";
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "out.mf").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+  }
+  EXPECT_EQ(read_file(dir / "other.mf"), "old\n");
+
+  // Through a link, the file it leads to is replaced and the link stays.
+  ASSERT_EQ(::mkdir((dir / "real").c_str(), 0755), 0);
+  write_file(dir / "real/g.mf", "old glyph\n");
+  ASSERT_EQ(::chmod((dir / "real/g.mf").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("real/g.mf", (dir / "link.mf").c_str()), 0);
+  r = vardek({"in.plt", "link.mf", "25"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string through_link = read_file(dir / "real/g.mf");
+  EXPECT_EQ(through_link.substr(0, through_link.find('\n')), "% METAFONT-Quelltext link.mf, erzeugt aus in.plt");
+  EXPECT_TRUE(through_link.substr(through_link.find('\n')) == expected.substr(expected.find('\n')));
+  EXPECT_EQ(mode_of(dir / "real/g.mf") & 07777, 0640u);
+  char target[64] = {};
+  EXPECT_EQ(::readlink((dir / "link.mf").c_str(), target, sizeof target - 1), 9);
+  EXPECT_STREQ(target, "real/g.mf");
+  EXPECT_EQ(names_in(dir / "real"), std::vector<std::string>{"g.mf"});
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "link.mf", "other.mf", "out.mf", "real"}));
+}
+
+TEST(Cleanup, StandardOutputFifosAndDevicesAreWrittenWhereTheyAre) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  RunResult r = vardek({"in.plt", "/dev/stdout", "10"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.output.find("% METAFONT-Quelltext /dev/stdout, erzeugt aus in.plt\nmode_setup;\n"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("endchar;\nend;\n"), std::string::npos) << r.output;
+
+  ASSERT_EQ(::mkfifo((dir / "out.mf").c_str(), 0600), 0);
+  std::string through_fifo;
+  std::thread reader([&] { through_fifo = read_file(dir / "out.mf"); });
+  r = vardek({"in.plt", "out.mf", "10"}, {.cwd = dir.path()});
+  reader.join();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(ends_with(through_fifo, "endchar;\nend;\n")) << through_fifo;
+  EXPECT_TRUE(S_ISFIFO(mode_of(dir / "out.mf")));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "out.mf"}));
+}
+
+TEST(Cleanup, WhereNoNewFileMayTakeItsPlaceTheFileIsWrittenWhereItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  // The file may be written but its directory takes no new file from the
+  // user (not theirs; or theirs to write, with the sticky bit, and the file
+  // not theirs): the file is written where it is, as it always was. A run
+  // that fails empties it, since its name cannot be removed.
+  for (const mode_t mode : {0755, 01777}) {
+    SCOPED_TRACE("directory mode " + std::to_string(mode));
+    SharedDir d(VARDEK_BINARY, "fixed", mode);
+    const std::string out = d.sub + "/out.mf";
+    write_file(out, "old\n");
+    ASSERT_EQ(::chmod(out.c_str(), 0666), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(out.c_str(), &before), 0);
     write_file(d.dir / "in.plt", polylines(2000));
     ::chmod((d.dir / "in.plt").c_str(), 0644);
-    RunResult r = d.run({"in.plt", d.sub + "/out.mf", "25"},
-                        RunOptions{.cwd = d.dir.path(), .file_size_limit = 20000});
+    RunResult r = d.run({"in.plt", out, "25"}, d.dir.path());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(ends_with(read_file(out), "endchar;\nend;\n"));
+    struct stat after;
+    ASSERT_EQ(::stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+    EXPECT_EQ(after.st_uid, 0u);
+    r = d.run({"in.plt", out, "25"}, RunOptions{.cwd = d.dir.path(), .file_size_limit = 20000});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(ends_with(r.output, kWriteFailed + d.sub + "/out.mf\"\n")) << r.output;
-    EXPECT_EQ(read_file(d.sub + "/out.mf"), "");
+    EXPECT_TRUE(ends_with(r.output, kWriteFailed + out + "\"\n")) << r.output;
+    EXPECT_EQ(read_file(out), "");
+    EXPECT_EQ(names_in(d.sub), std::vector<std::string>{"out.mf"});
   }
+  // A file the user may not write is not replaced, even in a directory
+  // they may write.
+  SharedDir d(VARDEK_BINARY, "open", 0777);
+  const std::string out = d.sub + "/out.mf";
+  write_file(out, "old\n");
+  ASSERT_EQ(::chmod(out.c_str(), 0444), 0);
+  write_file(d.dir / "in.plt", kSquare);
+  ::chmod((d.dir / "in.plt").c_str(), 0644);
+  RunResult r = d.run({"in.plt", out, "10"}, d.dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(ends_with(r.output, "- Fehler beim Erzeugen der METAFONT-Datei \"" + out + "\"\n")) << r.output;
+  EXPECT_EQ(read_file(out), "old\n");
+  EXPECT_EQ(names_in(d.sub), std::vector<std::string>{"out.mf"});
 }
 
 // The program is held in its writing pass by a console pipe the test stops
 // reading, then gets a signal.
-class Interrupted : public testing::TestWithParam<int> {};
+class Interrupted : public testing::TestWithParam<std::tuple<int, bool>> {};
 
-TEST_P(Interrupted, WritingPassLeavesNoMetafontFileAndEndsByTheSignal) {
-  const int signal = GetParam();
+TEST_P(Interrupted, WritingPassKeepsTheOldFileAndEndsByTheSignal) {
+  const auto [signal, old_file] = GetParam();
   ScratchDir dir;
   write_file(dir / "in.plt", polylines(400000));
-  write_file(dir / "out.mf", "old\n");
+  if (old_file) write_file(dir / "out.mf", "old\n");
   RunningProgram run(VARDEK_BINARY, {VARDEK_BINARY, "in.plt", "out.mf", "25"}, {.cwd = dir.path()});
   ASSERT_TRUE(run.read_until(writing("out.mf")));
   // The pass is under way; it cannot end, since its dots fill the pipe
-  // long before the last segment. Wait for the file to have content.
-  for (int i = 0; i < 60000 && file_size(dir / "out.mf") <= 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_GT(file_size(dir / "out.mf"), 4);
+  // long before the last segment. Wait for the new file to have content.
+  auto written = [&] {
+    const std::vector<std::string> names = leftovers(dir.path(), "out.mf");
+    return names.size() == 1 && file_size(dir / names[0]) > 4;
+  };
+  for (int i = 0; i < 60000 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(written());
   run.send(signal);
   RunResult r = run.wait();
   EXPECT_EQ(r.signal, signal);
-  EXPECT_EQ(dir.list(), std::vector<std::string>{"in.plt"});
+  if (old_file) {
+    EXPECT_EQ(read_file(dir / "out.mf"), "old\n");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "out.mf"}));
+  } else {
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"in.plt"});
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
+                         testing::Combine(testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                           return std::string(sigabbrev_np(std::get<0>(info.param))) +
+                                  (std::get<1>(info.param) ? "_OldFile" : "_NewFile");
+                         });
 
 TEST(Cleanup, InterruptLeavesFifosAndDevicesAlone) {
   {
@@ -278,7 +424,11 @@ TEST(Cleanup, TheSpoolNeverHasANameInTheDirectory) {
     }
   }
   ::close(watch);
-  EXPECT_EQ(created, std::vector<std::string>{"out.mf"});
+  // The only names: the new METAFONT file, then the name it is renamed to.
+  ASSERT_EQ(created.size(), 2u);
+  EXPECT_EQ(created[0].size(), std::string(".out.mf.XXXXXX").size());
+  EXPECT_TRUE(created[0].starts_with(".out.mf.")) << created[0];
+  EXPECT_EQ(created[1], "out.mf");
 }
 
 }  // namespace

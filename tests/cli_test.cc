@@ -3,6 +3,7 @@
 // else is left behind.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -124,6 +125,39 @@ TEST(Cli, Conversions) {
     }
     EXPECT_EQ(dir.list(), expected_files) << c.name << ": nothing else may be left behind";
     EXPECT_EQ(read_file(dir / "in.plt"), c.hpgl) << c.name;
+  }
+}
+
+TEST(Cli, AFontThatIsNoRegularFileIsRefusedAtOnce) {
+  // Opening a FIFO nobody writes to would wait for ever; a device or a
+  // directory holds no font either. The run ends with the font message and
+  // leaves the old METAFONT file alone.
+  const struct {
+    const char* name;
+    std::vector<std::string> font;  // the options that name the font
+    std::string path;               // as the message names it
+  } cases[] = {
+      {"a FIFO", {"--font=./fifo"}, "./fifo"},
+      {"a FIFO by -f", {"-f", "fifo.jhf"}, "fifo.jhf"},
+      {"a device", {"--font", "/dev/zero"}, "/dev/zero"},
+      {"a directory", {"-f", "./fonts"}, "./fonts"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.jhf").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((dir / "fonts").c_str(), 0755), 0);
+    write_file(dir / "in.plt", "IN;SP1;PU0,0;PD400,300;LBA\x03");
+    write_file(dir / "out.mf", "old\n");
+    std::vector<std::string> args = {"--standard"};
+    args.insert(args.end(), c.font.begin(), c.font.end());
+    args.insert(args.end(), {"in.plt", "out.mf", "10"});
+    RunResult r = vardek(args, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, kBanner + reading("in.plt") + "\n- Schriftdatei \"" + c.path + "\" nicht lesbar\n");
+    EXPECT_EQ(read_file(dir / "out.mf"), "old\n");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"fifo", "fifo.jhf", "fonts", "in.plt", "out.mf"}));
   }
 }
 

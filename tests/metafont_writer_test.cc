@@ -205,9 +205,12 @@ TEST(WriteMetafont, ReportsFilesThatCannotBeWrittenOrRead) {
               head + "/dev/full\"\n\n- Fehler beim Schreiben der METAFONT-Datei \"/dev/full\"\n");
     EXPECT_TRUE(test::file_exists("/dev/full")) << "a device is never removed";
   }
-  {
-    // The spool cannot be read back: no METAFONT file is left.
+  for (bool old_file : {false, true}) {
+    // The spool cannot be read back: no new METAFONT file is left, and an
+    // old one is kept as it was.
+    SCOPED_TRACE(old_file ? "an old METAFONT file" : "no METAFONT file before");
     WriterFixture f({{0, 0, 1, 1}}, 10);
+    if (old_file) test::write_file(f.settings.metafont_name, "old\n");
     ::close(f.fd);
     f.fd = ::open((f.dir / "spool").c_str(), O_WRONLY);
     SegmentStore unreadable(f.fd, f.progress);
@@ -215,7 +218,12 @@ TEST(WriteMetafont, ReportsFilesThatCannotBeWrittenOrRead) {
     EXPECT_EQ(write_metafont(f.settings, unreadable, FileIdentity{}, f.console, 0), 1);
     EXPECT_EQ(f.console_text.str(), head + f.settings.metafont_name +
                                         "\"\n\n- Fehler beim Lesen der Temporaerdatei \"VARDEK-XXXXXX.TMP\"\n");
-    EXPECT_FALSE(test::file_exists(f.settings.metafont_name));
+    if (old_file) {
+      EXPECT_EQ(test::read_file(f.settings.metafont_name), "old\n");
+      EXPECT_EQ(f.dir.list(), (std::vector<std::string>{"out.mf", "spool"}));
+    } else {
+      EXPECT_EQ(f.dir.list(), std::vector<std::string>{"spool"});
+    }
   }
 }
 
