@@ -55,7 +55,7 @@ inline constexpr std::int64_t kMinBandThousandths = 42;
 inline constexpr double kPixelsPerMm = 600 / 25.4;
 inline constexpr double kMaxMetafontMm = 4095 / kPixelsPerMm;
 inline constexpr std::uint64_t kMetafontMainMemory = 5000000;
-inline constexpr double kWordsPerEdgeRow = 1;
+inline constexpr double kWordsPerEdgeRow = 1.02;
 inline constexpr double kWordsPerFillPoint = 7;
 
 // Runs the writing pass over a store whose reading pass has finished and
