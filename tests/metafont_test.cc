@@ -329,6 +329,19 @@ TEST(Metafont, HostilePolygonsEndAndCompile) {
                                 }) +
            "FP;FT3;FP;"},
       {"at the edge of the range", "SC0,0.00001,0,0.00001;PU-2,-2;PM0;PD2,-2,2,2,-2,2;PM2;FP;FT4,0.0000001;FP;"},
+      // (METAFONT sorts the edges of a row one by one: a comb of 1,260
+      // teeth, which vardek's bounds test takes, costs it half a minute.)
+      {"a comb of 400 teeth, each crossing every row", [] {
+         std::string t = "PU0,0;PM0;PD";
+         for (int i = 0; i < 400; ++i) {
+           const int x = i * 8;
+           t += std::to_string(x) + ",3000," + std::to_string(x + 4) + ",3000," + std::to_string(x + 4) + ",10,";
+         }
+         return t + "3200,10,3200,0;PM2;FP;";
+       }()},
+      {"hatching far out with a tiny spacing",
+       "FT3,0.00000001;PA0,1000000000;PM0;PD10,1000000000,10,1000000000.00005,0,1000000000.00005;PM2;FP;"
+       "PU0,0;PD0,1;"},
       {"filled again and again", [] {
          std::string t = "PU0,0;PM0;PD5000,0,5000,5000;PM1;PU1000,1000;PD4000,1000,4000,3000;PM2;";
          for (int i = 0; i < 10000; ++i) t += i % 2 == 0 ? "FP;" : "FP1;";
@@ -343,6 +356,44 @@ TEST(Metafont, HostilePolygonsEndAndCompile) {
     ASSERT_EQ(r.status, 0) << r.output;
     compile(dir.path(), "out");
     EXPECT_FALSE(gf_pixels(dir.path(), "out.600gf").empty());
+  }
+}
+
+// The console's warnings come exactly when METAFONT fails: a character
+// too big with its pen, and a fill beyond METAFONT's main memory.
+TEST(Metafont, WarningsComeWhenMetafontFails) {
+  REQUIRE_TOOLS("mf");
+  const std::string square = "IN;SP1;PA0,0;PD1000,0,1000,1000,0,1000,0,0;";
+  std::string zigzag = "IN;SP1;PA0,0;PM0;PD";
+  for (int i = 0; i < 2490; ++i) zigzag += std::to_string(i * 10) + "," + std::to_string(i % 2 * 25000) + ",";
+  zigzag += "24900,-100,0,-100;PM2;FP;";
+  const struct {
+    const char* name;
+    std::string hpgl;
+    std::vector<std::string> options;
+    const char* height;
+    bool fails;
+  } cases[] = {
+      {"173 mm", square, {}, "173", false},
+      {"174 mm", square, {}, "174", true},
+      {"a pen of 10 mm at 168 mm", square, {"-p", "10"}, "168", false},
+      {"a pen of 10 mm at 169 mm", square, {"-p", "10"}, "169", true},
+      {"a zigzag fill at 60 mm", zigzag, {}, "60", false},
+      {"a zigzag fill at 120 mm", zigzag, {}, "120", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    write_file(dir / "in.plt", c.hpgl);
+    std::vector<std::string> args = {"vardek", "--standard"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"in.plt", "out.mf", c.height});
+    const RunResult r = run_program(VARDEK_BINARY, args, {.cwd = dir.path()});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.find("- Warnung: METAFONT") != std::string::npos, c.fails) << r.output;
+    run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input out"}, {.cwd = dir.path()});
+    const std::string log = read_file(dir / "out.log");
+    EXPECT_EQ(log.find("\n!") != std::string::npos, c.fails) << log.substr(0, 2000);
   }
 }
 
