@@ -21,7 +21,9 @@
 //   clockwise and subtract, every pixel whose centre is inside is black.
 //   An area of more than kMaxFillPoints points, or whose edges rise and
 //   fall more than the cull budget in all, is cut into bands with a cull
-//   between them; no cull comes between the contours of a band. The
+//   between them, as long as halving helps (print_contours); no cull
+//   comes between the contours of a band. The bands are worked out on
+//   helper threads and their text written straight into the file. The
 //   fill's edges count towards the next cull like lines.
 // - Numbers: coordinates stored in whole plotter units (the classic
 //   reading's) come out exactly as in the classic output
