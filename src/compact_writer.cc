@@ -73,7 +73,6 @@ struct FillJob {
   std::vector<std::vector<GridRing>> bands;
   bool cull_before = false;
   std::size_t text_at = 0;
-  double words = 0;  // what METAFONT needs for its biggest band, estimated
 };
 
 // The group a fill's contours are written in: exact pixels, and clockwise
@@ -98,28 +97,81 @@ char* append_thousandths(char* out, std::int64_t value) {
   return append_text(out, "mm");
 }
 
-// METAFONT's main memory that a band of contours takes at 600 dpi,
-// estimated: a word for every pixel row an edge crosses, and a path node
-// for every point.
-double band_words(const std::vector<GridRing>& band) {
-  double rows = 0, points = 0;
-  for (const GridRing& ring : band) {
-    points += static_cast<double>(ring.size());
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-      rows += static_cast<double>(std::llabs(ring[i].y - ring[(i + 1) % ring.size()].y));
+// METAFONT's main memory for the fills of a character at 600 dpi,
+// estimated. While METAFONT fills a band, each of its edges takes a word
+// in every pixel row it crosses, beside the picture so far and a path node
+// for each point; the cull after it folds the band into the picture, whose
+// rows keep a word for every change between white and black: about one
+// for each pixel that an odd number of edges cross (two edges through one
+// pixel, or an edge two fills share, change nothing). The peak of picture
+// and band is what must fit. Marking pixels costs a step for each row an
+// edge crosses; past kMaxSteps the rest counts unfolded.
+class FillMemory {
+ public:
+  FillMemory(double width_mm, double height_mm)
+      : rows_(pixels(height_mm)), columns_(pixels(width_mm)) {}
+
+  void add(const std::vector<GridRing>& band) {
+    if (bits_.empty()) bits_.assign((rows_ * columns_ + 63) / 64, 0);
+    const double before = picture_;
+    double rows = 0, points = 0;
+    for (const GridRing& ring : band) {
+      points += static_cast<double>(ring.size());
+      for (std::size_t i = 0; i < ring.size(); ++i) rows += add_edge(ring[i], ring[(i + 1) % ring.size()]);
     }
+    peak_ = std::max(peak_, (before + rows) * kWordsPerEdgeRow + points * kWordsPerFillPoint);
   }
-  return rows / 1000 * kPixelsPerMm * kWordsPerEdgeRow + points * kWordsPerFillPoint;
-}
+
+  double words() const { return peak_; }
+
+ private:
+  static constexpr std::uint64_t kMaxSteps = 200000000;
+
+  // Pixels across `mm`, with a pixel to spare on each side; no more than
+  // METAFONT takes (beyond, the size warning speaks).
+  static std::size_t pixels(double mm) {
+    return static_cast<std::size_t>(std::min(std::fabs(mm) * kPixelsPerMm, 4096.0)) + 2;
+  }
+
+  // Marks the pixels the edge from `a` to `b` crosses, one in each row
+  // whose centre line it crosses; returns the number of rows.
+  double add_edge(GridPoint a, GridPoint b) {
+    auto at = [](std::int64_t v) { return std::fabs(static_cast<double>(v)) / 1000 * kPixelsPerMm; };
+    double xa = at(a.x), ya = at(a.y), xb = at(b.x), yb = at(b.y);
+    if (ya > yb) {
+      std::swap(xa, xb);
+      std::swap(ya, yb);
+    }
+    const auto last_row = static_cast<double>(rows_ - 1), last_column = static_cast<double>(columns_ - 1);
+    const double first = std::min(std::ceil(ya - 0.5), last_row), end = std::min(std::ceil(yb - 0.5), last_row);
+    for (double r = first; r < end; ++r) {
+      if (steps_ == kMaxSteps) {
+        ++picture_;
+        continue;
+      }
+      ++steps_;
+      const auto row = static_cast<std::size_t>(r);
+      const double x = xa + (xb - xa) * (r + 0.5 - ya) / (yb - ya);
+      const std::size_t cell = row * columns_ + static_cast<std::size_t>(std::clamp(x, 0.0, last_column));
+      const std::uint64_t bit = std::uint64_t{1} << (cell % 64);
+      bits_[cell / 64] ^= bit;
+      picture_ += (bits_[cell / 64] & bit) != 0 ? 1 : -1;
+    }
+    return std::max(end - first, 0.0);
+  }
+
+  std::size_t rows_;
+  std::size_t columns_;
+  std::vector<std::uint64_t> bits_;  // pixels an odd number of edges cross, row by row
+  double picture_ = 0;  // how many pixels are marked
+  double peak_ = 0;
+  std::uint64_t steps_ = 0;
+};
 
 // Cuts an area into bands (on a helper thread).
 void cut_fill(FillJob& job, const BandLimits& limits) {
   job.bands.clear();
-  job.words = 0;
-  print_contours(job.rings, limits, [&](const std::vector<GridRing>& band) {
-    job.words = std::max(job.words, band_words(band));
-    job.bands.push_back(band);
-  });
+  print_contours(job.rings, limits, [&](const std::vector<GridRing>& band) { job.bands.push_back(band); });
   job.rings = std::vector<GridRing>();
 }
 
@@ -254,18 +306,19 @@ class StatementCutter {
   };
 
   StatementCutter(OrderedPool<Chunk>& pool, OutputFile& out, PathUnits units, double mm_per_unit, double pen_mm,
-                  double budget_mm, FillGrid grid)
+                  double budget_mm, FillGrid grid, FillMemory memory)
       : pool_(pool),
         out_(out),
         units_(units),
         mm_per_unit_(std::fabs(mm_per_unit)),
         pen_mm_(pen_mm),
         budget_mm_(budget_mm),
-        grid_(grid) {}
+        grid_(grid),
+        memory_(std::move(memory)) {}
 
-  // What METAFONT needs for the biggest band of a fill written so far,
-  // estimated in words of main memory.
-  double fill_words() const { return fill_words_; }
+  // What METAFONT needs for the fills written so far, estimated in words
+  // of main memory.
+  double fill_words() const { return memory_.words(); }
 
   // Returns the number of records read back.
   std::uint64_t run(PathStore& store) {
@@ -370,7 +423,7 @@ class StatementCutter {
     }
     Piece piece{0, 0, 0, cull, true};
     piece.fill = static_cast<std::uint32_t>(chunk.fills.size());
-    chunk.fills.push_back({std::move(rings_), {}, false, 0, 0});
+    chunk.fills.push_back({std::move(rings_), {}, false, 0});
     chunk.pieces[chunk.piece_count++] = piece;
     rings_.clear();
     filling_ = false;
@@ -382,7 +435,7 @@ class StatementCutter {
     for (FillJob& fill : done.fills) {
       out_.write_block(done.text.data() + at, fill.text_at - at);
       write_fill(out_, fill);
-      fill_words_ = std::max(fill_words_, fill.words);
+      for (const std::vector<GridRing>& band : fill.bands) memory_.add(band);
       fill.bands = std::vector<std::vector<GridRing>>();
       at = fill.text_at;
     }
@@ -402,13 +455,13 @@ class StatementCutter {
   FillGrid grid_;
   bool filling_ = false;  // a fill is under way, its contours in rings_
   std::vector<GridRing> rings_;
-  double fill_words_ = 0;
+  FillMemory memory_;
 };
 
 template <typename Numbers>
 int write_with(const RunSettings& settings, PathStore& store, const FileIdentity& drawing, Console& console,
                unsigned helpers, const std::string& width_mm, const Numbers& numbers,
-               std::size_t widest_number, double mm_per_unit, StatementCutter::FillGrid grid,
+               double width, std::size_t widest_number, double mm_per_unit, StatementCutter::FillGrid grid,
                double& fill_words) {
   const double budget = kCullHeights * std::max(std::fabs(static_cast<double>(settings.height_mm)), 1.0);
   const StatementFormat<Numbers> format{
@@ -419,7 +472,7 @@ int write_with(const RunSettings& settings, PathStore& store, const FileIdentity
   return write_metafont_file(settings, width_mm, drawing, store.spool_fd(), console, [&](OutputFile& out) {
     if (!store.start_reading()) return BodyResult::kSpoolUnreadable;
     StatementCutter cutter(pool, out, store.units(), mm_per_unit, std::strtod(settings.pen_mm.c_str(), nullptr),
-                           budget, grid);
+                           budget, grid, FillMemory(width, settings.height_mm));
     const std::uint64_t loaded = cutter.run(store);
     fill_words = cutter.fill_words();
     if (store.read_failed() || (!out.failed() && loaded != store.record_count())) {
@@ -460,19 +513,20 @@ int write_compact(const RunSettings& settings, PathStore& store, const FileIdent
     width = cs.width_mm;
     const double widest = std::max(std::fabs(width), std::fabs(height));
     status = write_with(settings, store, drawing, console, helpers, millimetres_text(cs.width_mm),
-                        ClassicNumbers{text, extent.min_x, extent.min_y}, number_width(widest) + 1, cs.scale,
+                        ClassicNumbers{text, extent.min_x, extent.min_y}, width, number_width(widest) + 1, cs.scale,
                         StatementCutter::FillGrid{}, fill_words);
   } else if (e.empty()) {
     width = height;
     status = write_with(settings, store, drawing, console, helpers, millimetres_text(settings.height_mm),
-                        PreciseNumbers{0, 0, 0}, number_width(height), 0, StatementCutter::FillGrid{}, fill_words);
+                        PreciseNumbers{0, 0, 0}, width, number_width(height), 0, StatementCutter::FillGrid{},
+                        fill_words);
   } else {
     const double span_x = e.max_x - e.min_x;
     const double span_y = e.max_y - e.min_y;
     width = span_x * height / span_y;
     const double scale = height / span_y;
     status = write_with(settings, store, drawing, console, helpers, precise_millimetres_text(width),
-                        PreciseNumbers{e.min_x, e.min_y, scale},
+                        PreciseNumbers{e.min_x, e.min_y, scale}, width,
                         number_width(std::max(std::fabs(width), std::fabs(height))), scale,
                         StatementCutter::FillGrid{e.min_x, e.min_y, scale * 1000}, fill_words);
   }
@@ -486,7 +540,7 @@ int write_compact(const RunSettings& settings, PathStore& store, const FileIdent
                   " mm gehen (kleinere Zeichnungshoehe oder niedrigere Aufloesung)\n");
   }
   if (fill_words > kMetafontMainMemory) {
-    console.print("- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: eine Flaeche braucht etwa " +
+    console.print("- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: die Flaechen brauchen etwa " +
                   std::to_string(static_cast<std::uint64_t>(fill_words)) + " Worte Hauptspeicher, " +
                   std::to_string(kMetafontMainMemory) +
                   " sind vorhanden (kleinere Zeichnungshoehe, niedrigere Aufloesung oder mehr Speicher: "

@@ -51,9 +51,10 @@ inline constexpr double kCullHeights = 20;
 inline constexpr std::int64_t kMinBandThousandths = 42;
 
 // What METAFONT can take, at 600 dpi (mode ljfour) with TeX Live's default
-// main memory: no point may lie 4096 pixels or more from the origin, and a
-// band of a fill needs about kWordsPerEdgeRow words for every pixel row
-// each of its edges crosses and kWordsPerFillPoint for every point.
+// main memory: no point may lie 4096 pixels or more from the origin, and
+// the fills need about kWordsPerEdgeRow words for every pixel row each of
+// their edges crosses (at most one for each pixel across the character in
+// a row) and kWordsPerFillPoint for every point of the band being filled.
 inline constexpr double kPixelsPerMm = 600 / 25.4;
 inline constexpr double kMaxMetafontMm = 4095 / kPixelsPerMm;
 inline constexpr std::uint64_t kMetafontMainMemory = 5000000;
@@ -64,8 +65,8 @@ inline constexpr double kWordsPerFillPoint = 7;
 // returns the exit status, as write_metafont does (the same messages, the
 // same handling of the file). After a file is written, it warns on the
 // console (the status stays 0) when METAFONT will not compile the character
-// at 600 dpi as it stands: too big with its pen, or a fill band beyond its
-// memory as far as it can be estimated; and when the drawing left no ink. A store in whole plotter units (the classic
+// at 600 dpi as it stands: too big with its pen, or fills beyond its memory
+// as far as it can be estimated; and when the drawing left no ink. A store in whole plotter units (the classic
 // reading's) gives the classic output's numbers. Up
 // to `helpers` threads format statements while the calling thread reads
 // the spool and writes the file; the file is the same for any number.

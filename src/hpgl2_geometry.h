@@ -30,6 +30,7 @@ struct Point {
 struct Rect {
   Point low;
   Point high;
+  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 inline constexpr double kPaperWidth = 10000;

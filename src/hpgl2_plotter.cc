@@ -485,12 +485,12 @@ void Hpgl2Plotter::edge_polygon(bool all_edges) {
 }
 
 void Hpgl2Plotter::outline_polygon() {
-  // The same solid outline again adds no ink: all ink is black.
-  const OutlineKey key{polygon_version_, ink_.window() != nullptr, ink_.window() ? *ink_.window() : Rect{}};
-  const bool solid = pen_ > 0 && line_type_.solid();
-  if (solid && last_outline_ == key) return;
+  if (pen_ <= 0) return;  // no ink, and nothing else changes
+  OutlineKey key{polygon_version_, std::nullopt, strokes()};
+  if (const Rect* window = ink_.window()) key.window = *window;
+  if (last_outline_ == key) return;
   edge_polygon(false);
-  last_outline_ = solid ? key : OutlineKey();
+  last_outline_ = key;
 }
 
 void Hpgl2Plotter::fill_type(const double* v, std::size_t n) {
@@ -520,11 +520,8 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
   if (pen_ <= 0) return;
   const int type = fill_type_.type;
   if (type == 10 && fill_type_.level < 50) return;
-  FillKey key{polygon_version_, rule, false, {}, 0, 0};
-  if (const Rect* window = ink_.window()) {
-    key.windowed = true;
-    key.window = *window;
-  }
+  FillKey key{polygon_version_, rule, std::nullopt, 0, 0};
+  if (const Rect* window = ink_.window()) key.window = *window;
   if (type == 3 || type == 4) {
     const std::size_t k = type == 3 ? 0 : 1;
     // The spacing in current units along x, on the paper.
@@ -538,14 +535,15 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
     key.angle = fill_type_.angle[k] + coordinates_.rotation();
     key.crossed = type == 4;
   }
-  // The same fill again (FP after FP, say) is not worked out again; and
-  // once drawn, it adds no ink (all ink is black) unless it is hatching in
-  // a pattern, whose dashes may fall elsewhere.
+  // The same fill again (FP after FP, say) is not worked out again, and
+  // not drawn again where it would add nothing.
+  const Strokes now = strokes();
   if (last_fill_.key == key) {
-    if (last_fill_.drawn && line_type_.solid()) return;
+    if (last_fill_.drawn_whole || last_fill_.drawn_with == now) return;
   } else {
     last_fill_.key = key;
-    last_fill_.drawn = false;
+    last_fill_.drawn_whole = false;
+    last_fill_.drawn_with.reset();
     last_fill_.contours.clear();
     last_fill_.lines.clear();
     std::vector<Ring> rings;
@@ -553,7 +551,7 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
       if (p.starts || rings.empty()) rings.emplace_back();
       rings.back().push_back(p.point);
     }
-    const Rect* window = key.windowed ? &key.window : nullptr;
+    const Rect* window = key.window ? &*key.window : nullptr;
     if (polygon_version_ == complex_version_ || fill_budget_ < polygon_.size()) {
       last_fill_.outline = true;
     } else {
@@ -574,7 +572,13 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
       fill_budget_ -= std::min(fill_budget_, work);
     }
   }
-  last_fill_.drawn = true;
+  if (!last_fill_.outline && last_fill_.lines.empty()) {
+    last_fill_.drawn_whole = true;
+  } else if (line_type_.solid()) {
+    last_fill_.drawn_whole = true;
+  } else {
+    last_fill_.drawn_with = now;
+  }
   if (last_fill_.outline) {
     edge_polygon(true);
     return;

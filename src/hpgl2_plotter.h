@@ -59,6 +59,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,39 +189,44 @@ class Hpgl2Plotter : public Hpgl2Handler {
   std::uint64_t polygon_version_ = 0;  // counts changes to the polygon buffer
   std::uint64_t complex_version_ = ~std::uint64_t{0};  // the buffer found too complex to fill
   std::uint64_t fill_budget_ = kFillWorkBudget;       // the work fills may still cost
+  // What lines are drawn with: the pattern and its state, and the P1-P2
+  // diagonal its length may be a share of.
+  struct Strokes {
+    LineType line_type;
+    double diagonal;
+    friend bool operator==(const Strokes&, const Strokes&) = default;
+  };
+  Strokes strokes() const { return {line_type_, diagonal()}; }
   // The last fill worked out, and what it was worked out from.
   struct FillKey {
     std::uint64_t polygon_version;
     FillRule rule;
-    bool windowed;
-    Rect window;
+    std::optional<Rect> window;
     double spacing;  // of hatching, on the paper; 0 for a solid fill
     double angle;
     bool crossed = false;
-    friend bool operator==(const FillKey& a, const FillKey& b) {
-      return a.polygon_version == b.polygon_version && a.rule == b.rule && a.windowed == b.windowed &&
-             (!a.windowed || (a.window.low == b.window.low && a.window.high == b.window.high)) &&
-             a.spacing == b.spacing && a.angle == b.angle && a.crossed == b.crossed;
-    }
+    friend bool operator==(const FillKey&, const FillKey&) = default;
   };
+  // Drawn again, a fill adds nothing once its area is filled or its lines
+  // are drawn solid, or with the strokes it was drawn with last (all ink
+  // is black).
   struct {
-    FillKey key{~std::uint64_t{0}, FillRule::kEvenOdd, false, {}, 0, 0};
-    bool drawn = false;    // with a pen that draws
+    FillKey key{~std::uint64_t{0}, FillRule::kEvenOdd, std::nullopt, 0, 0};
     bool outline = false;  // too complex: drawn as its outline
     std::vector<Ring> contours;
     std::vector<Point> lines;  // of hatching, in pairs
+    bool drawn_whole = false;           // filled, or its lines drawn solid
+    std::optional<Strokes> drawn_with;  // its lines drawn in a pattern
   } last_fill_;
-  // The last outline EP drew solid, and what it was drawn from: the same
-  // outline again adds nothing.
+  // The last outline EP drew, and what it was drawn from and with: the
+  // same outline again adds nothing.
   struct OutlineKey {
-    std::uint64_t polygon_version = ~std::uint64_t{0};
-    bool windowed = false;
-    Rect window;
-    friend bool operator==(const OutlineKey& a, const OutlineKey& b) {
-      return a.polygon_version == b.polygon_version && a.windowed == b.windowed &&
-             (!a.windowed || (a.window.low == b.window.low && a.window.high == b.window.high));
-    }
-  } last_outline_;
+    std::uint64_t polygon_version;
+    std::optional<Rect> window;
+    Strokes strokes;
+    friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
+  };
+  std::optional<OutlineKey> last_outline_;
   struct FillType {
     int type = 1;
     double spacing[2] = {0, 0};  // of types 3 and 4; 0: the default

@@ -29,6 +29,11 @@ void Ink::fill(const std::vector<Ring>& contours) {
 }
 
 void Ink::polyline(Point from, const Point* points, std::size_t count) {
+  if (lines_left_ < count) {
+    for (std::size_t i = 0; i < count; from = points[i++]) line(from, points[i]);
+    return;
+  }
+  lines_left_ -= count;
   if (has_window_) {
     for (std::size_t i = 0; i < count; from = points[i++]) clipped_line(from, points[i]);
     return;

@@ -7,8 +7,10 @@
 // A drawing may put at most kMaxInkPoints points on the paper. METAFONT
 // compiles that many in a minute or two; far beyond, a few bytes of line
 // types, hatching or repeated statements would make files of gigabytes
-// that no one can use. Once a line or a fill would go beyond, the ink is
-// exhausted: nothing more is drawn, and the run is refused.
+// that no one can use. Lines that the window hides cost no points but take
+// time all the same: at most kMaxInkLines lines may be offered in all.
+// Once a line or a fill would go beyond either, the ink is exhausted:
+// nothing more is drawn, and the run is refused.
 
 #ifndef VARDEK_INK_H_
 #define VARDEK_INK_H_
@@ -22,6 +24,7 @@
 namespace vardek {
 
 inline constexpr std::uint64_t kMaxInkPoints = 10000000;
+inline constexpr std::uint64_t kMaxInkLines = 100000000;
 
 class Ink {
  public:
@@ -34,6 +37,11 @@ class Ink {
 
   // A line the pen draws from `from` to `to`; a dot when they are the same.
   void line(Point from, Point to) {
+    if (lines_left_ == 0) {
+      exhausted_ = true;
+      return;
+    }
+    --lines_left_;
     if (has_window_) {
       clipped_line(from, to);
     } else {
@@ -62,16 +70,14 @@ class Ink {
   void clipped_line(Point from, Point to);
   // A line that is all on the paper; `cut_end` when the window cut it.
   void visible_line(Point a, Point b, bool cut_end) {
-    if (points_left_ < 2 || exhausted_) {
+    const bool starts = !open_ || a != last_;
+    if (!starts && a == b) return;  // a dot where the path already is
+    if (exhausted_ || points_left_ < (starts ? 2u : 1u)) {
       exhausted_ = true;
       open_ = false;
       return;
     }
-    if (!open_ || a != last_) {
-      add(PathKind::kStart, a);
-    } else if (a == b) {
-      return;  // a dot where the path already is
-    }
+    if (starts) add(PathKind::kStart, a);
     add(PathKind::kLine, b);
     last_ = b;
     open_ = !cut_end;
@@ -92,6 +98,7 @@ class Ink {
   bool open_ = false;  // a path is under way, and ends at last_
   Point last_;
   std::uint64_t points_left_;
+  std::uint64_t lines_left_ = kMaxInkLines;
   bool exhausted_ = false;
 };
 

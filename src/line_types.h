@@ -40,6 +40,7 @@ class LineType {
     std::size_t element = 0;  // in the pattern
     double left = 0;          // of that element, in plotter units
     bool fresh = true;        // at the start of the pattern
+    friend bool operator==(const Residue&, const Residue&) = default;
   };
 
   // LT with its parameters; `diagonal` is the P1-P2 diagonal in plotter
@@ -57,6 +58,9 @@ class LineType {
   // The pattern starts afresh (SP, LT, UL, IP, IR, RO, IN, DF).
   void clear_residue() { residue_ = Residue(); }
   Residue residue() const { return residue_; }
+  // The same patterns, type, length and residue: a line drawn with either
+  // gets the same dashes.
+  friend bool operator==(const LineType&, const LineType&) = default;
   void restore(const Residue& r) { residue_ = r; }
 
   // Draws a line from `a` to `b` with the pattern; `diagonal` gives the
@@ -67,6 +71,7 @@ class LineType {
   static constexpr int kSolid = 1000;
   struct Pattern {
     std::vector<double> parts;  // fractions of the length, down and up in turn
+    friend bool operator==(const Pattern&, const Pattern&) = default;
   };
   double length(double diagonal) const;
   void fixed(Point a, Point b, double pattern, Ink& ink);

@@ -298,7 +298,9 @@ bool OutputFile::open(const std::string& path, InterruptGuard* guard) {
     if (!sticky_refuses(target, st)) {
       if (open_beside(target, &st)) return true;
       // A directory that takes no new file: the file is written in place
-      // if it may be. Anything else (a full disk, say) would hit that too.
+      // if it may be. Any other failure fails the run and keeps the file:
+      // on a disk too full for a second copy, writing in place could
+      // succeed, but a failure there would lose the old file.
       if (errno != EACCES && errno != EPERM) return false;
     }
   }
@@ -341,10 +343,13 @@ bool OutputFile::open_beside(const std::string& target, const struct stat* old) 
   // Only root may give a file away; anyone may give it a group of theirs,
   // and otherwise it stays ours. The mode comes after, since a change of
   // owner clears the set-user-ID and set-group-ID bits.
+  mode_t mode_bits = old->st_mode & 07777;
   if (::fchown(plan_.fd, old->st_uid, old->st_gid) != 0) {
-    [[maybe_unused]] const int kept_group = ::fchown(plan_.fd, static_cast<uid_t>(-1), old->st_gid);
+    // Set-ID bits never pass to a file of another owner or group.
+    mode_bits &= ~S_ISUID;
+    if (::fchown(plan_.fd, static_cast<uid_t>(-1), old->st_gid) != 0) mode_bits &= ~S_ISGID;
   }
-  if (::fchmod(plan_.fd, old->st_mode & 07777) != 0) {
+  if (::fchmod(plan_.fd, mode_bits) != 0) {
     const int error = errno;
     end(true);
     errno = error;
@@ -403,6 +408,8 @@ bool OutputFile::start() {
 
 void OutputFile::end(bool discard) {
   if (plan_.fd < 0) return;
+  // No signal between giving up the plan and carrying it out.
+  InterruptGuard::Hold hold;
   if (guard_ != nullptr) guard_->protect(nullptr);
   if (discard) discard_output(plan_);
   ::close(plan_.fd);
@@ -451,8 +458,16 @@ bool OutputFile::close() {
   // file can still be discarded when it reports a failure.
   const int probe = ::dup(plan_.fd);
   if (probe < 0 || !close_file(probe)) failed_ = true;
-  // Only a complete file takes the output's place.
-  if (!failed_ && replacing_ && ::rename(path_.c_str(), target_.c_str()) != 0) failed_ = true;
+  // Only a complete file takes the output's place; from that moment no
+  // signal may discard it.
+  InterruptGuard::Hold hold;
+  if (!failed_ && replacing_) {
+    if (::rename(path_.c_str(), target_.c_str()) == 0) {
+      if (guard_ != nullptr) guard_->protect(nullptr);
+    } else {
+      failed_ = true;
+    }
+  }
   end(failed_ && started_);
   return !failed_;
 }

@@ -349,22 +349,21 @@ void bands(const Paths& area, const BandLimits& limits, std::size_t& spare,
 void print_contours(const std::vector<GridRing>& rings, const BandLimits& limits,
                     const std::function<void(const std::vector<GridRing>&)>& band) {
   Paths paths;
-  std::size_t points = 0;
   for (const GridRing& ring : rings) {
     if (ring.size() < 3) continue;
     Path path;
     path.reserve(ring.size());
     for (const GridPoint& p : ring) path.push_back(IntPoint(p.x, p.y));
-    points += path.size();
     paths.push_back(std::move(path));
   }
-  // The cuts add at most as many points as the fill has.
-  std::size_t spare = points;
   Paths area;
   try {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(paths, ClipperLib::ptSubject, true);
     clipper.Execute(ClipperLib::ctUnion, area, ClipperLib::pftPositive, ClipperLib::pftPositive);
+    // The cuts add at most as many points as the area has.
+    std::size_t spare = 0;
+    for (const Path& path : area) spare += path.size();
     bands(area, limits, spare, band);
   } catch (const ClipperLib::clipperException&) {
     // Coordinates beyond Clipper's range (a drawing hundreds of times

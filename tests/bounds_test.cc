@@ -16,8 +16,13 @@
 namespace vardek::test {
 namespace {
 
-// 1 GiB of address space: far more than any of these runs needs.
+// 1 GiB of address space: far more than any of these runs needs (the
+// sanitizers reserve terabytes of it, so under them there is no limit).
+#ifdef VARDEK_SANITIZED
+constexpr long kAddressSpaceKib = -1;
+#else
 constexpr long kAddressSpaceKib = 1024 * 1024;
+#endif
 
 RunResult standard(const ScratchDir& dir, const std::string& hpgl, const std::vector<std::string>& extra = {},
                    const std::string& height = "10") {
@@ -121,6 +126,9 @@ TEST(Bounds, RepeatedFillsAndOutlinesCostNothingTwice) {
        rings + "FT3,20;" + repeat("FP;", 100) + "FT4,30,45;" + repeat("FP;", 100)},
       {"EP", rings + "EP;", rings + repeat("EP;", 100)},
       {"FP and EP in turn", rings + "FP;EP;", rings + repeat("FP;EP;", 100)},
+      {"dashed hatching in the same pattern", rings + "FT3,20;LT2,5;FP;", rings + "FT3,20;LT2,5;" + repeat("FP;", 100)},
+      {"dashes after solid lines", rings + "FT3,20;FP;", rings + "FT3,20;FP;LT2,5;FP;LT;FP;"},
+      {"pen 0, then pen 1", rings + "FP;EP;", rings + "SP0;FP;EP;SP1;FP;EP;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +138,31 @@ TEST(Bounds, RepeatedFillsAndOutlinesCostNothingTwice) {
     const std::string file = read_file(once / "out.mf");
     EXPECT_GT(file.size(), 1000u);
     EXPECT_EQ(read_file(repeated / "out.mf").substr(file.find('\n')), file.substr(file.find('\n')));
+  }
+}
+
+// Drawn again where it adds ink, a fill or an outline is drawn: solid
+// lines after dashes, another pattern, another window.
+TEST(Bounds, RepeatedStatementsThatAddInkAreDrawn) {
+  const std::string square = "IN;SP1;PA0,0;PM0;PD5000,0,5000,5000,0,5000;PM2;";
+  const struct {
+    const char* name;
+    std::string once;
+    std::string more;  // once, and the statement again with something changed
+  } cases[] = {
+      {"solid hatching after dashed", square + "FT3,100;LT2,5;FP;", square + "FT3,100;LT2,5;FP;LT;FP;"},
+      {"hatching in another pattern", square + "FT3,100;LT2,5;FP;", square + "FT3,100;LT2,5;FP;LT3,5;FP;"},
+      {"a solid outline after a dashed one", square + "LT2,5;EP;", square + "LT2,5;EP;LT;EP;"},
+      {"an outline in another window", square + "IW0,0,2000,2000;EP;", square + "IW0,0,2000,2000;EP;IW;EP;"},
+      {"a fill in another window", square + "IW0,0,2000,2000;FP;", square + "IW0,0,2000,2000;FP;IW;FP;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir once, more;
+    ASSERT_EQ(standard(once, c.once).status, 0);
+    ASSERT_EQ(standard(more, c.more).status, 0);
+    const std::string a = read_file(once / "out.mf"), b = read_file(more / "out.mf");
+    EXPECT_GT(b.size(), a.size() + 100) << "the statement again was not drawn";
   }
 }
 

@@ -364,9 +364,15 @@ TEST(Metafont, HostilePolygonsEndAndCompile) {
 TEST(Metafont, WarningsComeWhenMetafontFails) {
   REQUIRE_TOOLS("mf");
   const std::string square = "IN;SP1;PA0,0;PD1000,0,1000,1000,0,1000,0,0;";
-  std::string zigzag = "IN;SP1;PA0,0;PM0;PD";
-  for (int i = 0; i < 2490; ++i) zigzag += std::to_string(i * 10) + "," + std::to_string(i % 2 * 25000) + ",";
-  zigzag += "24900,-100,0,-100;PM2;FP;";
+  // A zigzag of 2,490 spikes in ten fills side by side: METAFONT keeps
+  // every fill's edges in its picture.
+  std::string zigzags = "IN;SP1;";
+  for (int k = 0; k < 10; ++k) {
+    const int x0 = k * 2490;
+    zigzags += "PA" + std::to_string(x0) + ",-100;PM0;PD";
+    for (int i = 0; i < 249; ++i) zigzags += std::to_string(x0 + i * 10) + "," + std::to_string(i % 2 * 25000) + ",";
+    zigzags += std::to_string(x0 + 2480) + ",-100;PM2;FP;";
+  }
   const struct {
     const char* name;
     std::string hpgl;
@@ -378,8 +384,8 @@ TEST(Metafont, WarningsComeWhenMetafontFails) {
       {"174 mm", square, {}, "174", true},
       {"a pen of 10 mm at 168 mm", square, {"-p", "10"}, "168", false},
       {"a pen of 10 mm at 169 mm", square, {"-p", "10"}, "169", true},
-      {"a zigzag fill at 60 mm", zigzag, {}, "60", false},
-      {"a zigzag fill at 120 mm", zigzag, {}, "120", true},
+      {"zigzag fills at 100 mm", zigzags, {}, "100", false},
+      {"zigzag fills at 150 mm", zigzags, {}, "150", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -392,6 +398,7 @@ TEST(Metafont, WarningsComeWhenMetafontFails) {
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.output.find("- Warnung: METAFONT") != std::string::npos, c.fails) << r.output;
     run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input out"}, {.cwd = dir.path()});
+    ASSERT_TRUE(file_exists(dir / "out.log"));
     const std::string log = read_file(dir / "out.log");
     EXPECT_EQ(log.find("\n!") != std::string::npos, c.fails) << log.substr(0, 2000);
   }

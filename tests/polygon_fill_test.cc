@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -267,6 +268,53 @@ TEST(PrintContours, CutsBigAreasIntoBandsThatAddUpToThem) {
     } else {
       EXPECT_GT(bands.size(), 1u);
     }
+  }
+}
+
+// Bands are cut only while halving helps: a comb whose every row many
+// teeth cross stays whole, and whatever the limits, the bands hold at most
+// twice the area's points and add up to it.
+TEST(PrintContours, CutsOnlyWhileHalvingHelps) {
+  GridRing comb = {{0, 0}};
+  for (int i = 0; i < 500; ++i) {
+    comb.push_back({i * 80, 100000});
+    comb.push_back({i * 80 + 40, 100000});
+    comb.push_back({i * 80 + 40, 100});
+  }
+  comb.push_back({40000, 100});
+  comb.push_back({40000, 0});
+  std::reverse(comb.begin(), comb.end());  // counterclockwise
+  GridRing disc;
+  for (int i = 0; i < 4000; ++i) {
+    const double a = 2 * std::numbers::pi * i / 4000;
+    disc.push_back({std::llround(100000 * std::cos(a)), std::llround(100000 * std::sin(a))});
+  }
+  const struct {
+    const char* name;
+    GridRing ring;
+    BandLimits limits;
+    std::size_t most_bands;
+  } cases[] = {
+      {"a comb, over the point limit", comb, {100, INT64_MAX, 1}, 1},
+      {"a comb, over the row limit", comb, {100000, 1000, 1}, 1},
+      {"a disc down to the smallest bands", disc, {10, 1, 1}, 1000000},
+      {"a disc, bands at least 5,000 high", disc, {10, 1, 5000}, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t bands = 0, points = 0;
+    std::int64_t total = 0;
+    print_contours({c.ring}, c.limits, [&](const std::vector<GridRing>& band) {
+      ++bands;
+      for (const GridRing& ring : band) {
+        points += ring.size();
+        total += twice_area(ring);
+      }
+    });
+    EXPECT_LE(bands, c.most_bands);
+    EXPECT_LE(points, 2 * c.ring.size());
+    EXPECT_NEAR(static_cast<double>(total), static_cast<double>(twice_area(c.ring)),
+                1e-6 * std::fabs(static_cast<double>(twice_area(c.ring))));
   }
 }
 
