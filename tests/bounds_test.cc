@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -95,6 +97,16 @@ TEST(Bounds, FillsThatExplodedEndWithABoundedFile) {
   }
 }
 
+// The METAFONT files (behind the comment line, which names the drawing)
+// of two drawings read the standard way, both of which must convert.
+std::pair<std::string, std::string> both_ways(const std::string& a, const std::string& b) {
+  ScratchDir first, second;
+  EXPECT_EQ(standard(first, a).status, 0);
+  EXPECT_EQ(standard(second, b).status, 0);
+  auto body = [](const std::string& file) { return file.substr(std::min(file.size(), file.find('\n'))); };
+  return {body(read_file(first / "out.mf")), body(read_file(second / "out.mf"))};
+}
+
 // A fill or an outline drawn again as it was adds nothing: the file is
 // the one of a single statement, whatever the repetition.
 TEST(Bounds, RepeatedFillsAndOutlinesCostNothingTwice) {
@@ -132,12 +144,9 @@ TEST(Bounds, RepeatedFillsAndOutlinesCostNothingTwice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDir once, repeated;
-    ASSERT_EQ(standard(once, c.once).status, 0);
-    ASSERT_EQ(standard(repeated, c.repeated).status, 0);
-    const std::string file = read_file(once / "out.mf");
+    const auto [file, again] = both_ways(c.once, c.repeated);
     EXPECT_GT(file.size(), 1000u);
-    EXPECT_EQ(read_file(repeated / "out.mf").substr(file.find('\n')), file.substr(file.find('\n')));
+    EXPECT_EQ(again, file);
   }
 }
 
@@ -158,10 +167,7 @@ TEST(Bounds, RepeatedStatementsThatAddInkAreDrawn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDir once, more;
-    ASSERT_EQ(standard(once, c.once).status, 0);
-    ASSERT_EQ(standard(more, c.more).status, 0);
-    const std::string a = read_file(once / "out.mf"), b = read_file(more / "out.mf");
+    const auto [a, b] = both_ways(c.once, c.more);
     EXPECT_GT(b.size(), a.size() + 100) << "the statement again was not drawn";
   }
 }
