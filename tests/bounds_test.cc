@@ -226,7 +226,7 @@ TEST(Bounds, WarningsSayWhatMetafontWillMakeOfTheFile) {
       {"a zigzag fill at 60 mm", zigzag, {}, "60", ""},
       {"a zigzag fill at 150 mm", zigzag, {}, "150", no_memory},
       {"an empty file", "", {}, "10", no_ink},
-      {"a PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24), {}, "10", no_ink},
+      {"a PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20), {}, "10", no_ink},
       {"every pen up", "IN;SP1;PU100,100,200,200;", {}, "10", no_ink},
       {"pen 0", "IN;SP0;PD100,100;CI50;", {}, "10", no_ink},
       {"the classic reading, compact", "PU0,0;PU100,100;", {"--compact"}, "10", no_ink},
