@@ -31,7 +31,8 @@ Point on_circle(Point centre, double radius, double angle_degrees) {
 
 }  // namespace
 
-Hpgl2Plotter::Hpgl2Plotter(PathSink& sink, std::string font_path) : ink_(sink), font_path_(std::move(font_path)) {
+Hpgl2Plotter::Hpgl2Plotter(PathSink& sink, std::string font_path, std::uint64_t max_ink_points)
+    : ink_(sink, max_ink_points), font_path_(std::move(font_path)) {
   initialize();
 }
 
