@@ -276,11 +276,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::fabs(p.x) <= kMaxPlotterUnits && std::fabs(p.y) <= kMaxPlotterUnits, "points in range");
   }
 
-  // Helper threads, blocks cut anywhere: the same ink.
+  // Helper threads, blocks cut anywhere: the same ink. (Every block is a
+  // job handed to a helper: blocks of a byte or two would take a large
+  // drawing seconds under the sanitizers.)
   {
     Witness helped;
     Hpgl2Plotter plotter(helped, HersheyFont::path_of("rowmans"), kInkPoints);
-    MemorySource source(drawing, 1 + size % 37);
+    MemorySource source(drawing, 1 + size % 37 + size / 256);
     check(scan_drawing(source, plotter, 2), "scan_drawing");
     plotter.finish();
     check(helped.points == witness.points, "helpers draw the same");
