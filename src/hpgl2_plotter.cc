@@ -651,6 +651,9 @@ void Hpgl2Plotter::wedge(const double* v, std::size_t n, bool fill) {
 void Hpgl2Plotter::encoded_begin() { encoded_absolute_ = absolute_; }
 
 void Hpgl2Plotter::encoded_step(const EncodedStep& step) {
+  // As statement(): with the ink exhausted nothing more is carried out
+  // (a dashed line walks its patterns even where it draws nothing).
+  if (ink_.exhausted()) return;
   if (step.kind == EncodedStep::Kind::kSelectPen) {
     if (!in_polygon_) pen_ = step.pen;
     return;
