@@ -7,6 +7,10 @@
 //   angle allows (1440 at most), a Bezier statement at most 256 segments a
 //   curve, the polygon buffer never holds more than its limit, and a
 //   label draws at most its limit of characters;
+// - the ink stays within its budget (a lower one than the program's, so
+//   that small drawings exhaust it too), and whether exhausted or not it
+//   is made of paths of a start and lines, and of fills of contours of
+//   three points or more;
 // - the drawing read in pieces by helper threads gives the same ink as
 //   read in one piece by one thread;
 // - the METAFONT text is complete and well formed: the head, draw
@@ -14,9 +18,13 @@
 //   (for numbers of sane size), culls, the tail; or the run ends with the
 //   message for a drawing without height;
 // - every fill is a group of closed contours of three points or more, in
-//   bands with culls only between them, no two edges of a band crossing.
+//   bands with culls only between them, no two edges of a band crossing;
+//   the bands of a fill hold at most twice its points (and a few more);
+// - the text is bounded by the ink: a few hundred bytes a point.
 
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +49,22 @@ using fuzz::check;
 using fuzz::literal;
 using fuzz::number_at;
 using fuzz::read_all;
+
+// The ink budget here: what the program allows would take the target
+// seconds a run under the sanitizers, and only drawings of megabytes
+// would exhaust it.
+constexpr std::uint64_t kInkPoints = 50000;
+
+// A point of ink becomes at most two points of text (a fill's bands hold
+// at most twice its points; a draw statement starts with the point the one
+// before ended with), each at most 141 characters with its "--" and a line
+// break; a statement, contour or band it begins adds a cull and a few
+// words. The head takes a few hundred bytes.
+constexpr std::size_t kTextPerInkPoint = 512;
+constexpr std::size_t kTextHead = 4096;
+
+// The points a fill's bands may hold beyond twice the fill's.
+constexpr std::uint64_t kFillSlack = 4;
 
 // Keeps every point handed on, and passes it to the store.
 struct Witness : PathSink {
@@ -167,7 +191,53 @@ bool edges_cross(const std::vector<std::vector<std::pair<long long, long long>>>
   return false;
 }
 
+// Whether the ink is made of paths (a start, then lines) and fills (a
+// first point, edges, further contours), every contour of three points or
+// more.
+bool well_formed(const std::vector<PathPoint>& points) {
+  PathKind before = PathKind::kLine;  // as after a complete path
+  std::size_t contour = 0;            // points of the contour under way
+  for (const PathPoint& p : points) {
+    if (before == PathKind::kStart && p.kind != PathKind::kLine) return false;
+    if (is_fill_kind(before) && p.kind != PathKind::kEdge && contour < 3) return false;
+    switch (p.kind) {
+      case PathKind::kStart:
+      case PathKind::kFill:
+        break;
+      case PathKind::kLine:
+        if (before != PathKind::kStart && before != PathKind::kLine) return false;
+        break;
+      case PathKind::kContour:
+      case PathKind::kEdge:
+        if (!is_fill_kind(before)) return false;
+        break;
+    }
+    contour = p.kind == PathKind::kEdge ? contour + 1 : 1;
+    before = p.kind;
+  }
+  return before != PathKind::kStart && (!is_fill_kind(before) || contour >= 3);
+}
+
+// The size of the file behind `fd`, or SIZE_MAX.
+std::size_t file_size(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : SIZE_MAX;
+}
+
 }  // namespace
+
+// A METAFONT file beyond what the budget's ink can make stops the run
+// (libFuzzer reports the signal a file too big raises): a bomb is found
+// before it fills the memory the file lives in.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const rlim_t most = kTextHead + kTextPerInkPoint * kInkPoints;
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > most)) {
+    limit.rlim_cur = most;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
@@ -185,8 +255,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One thread, pieces of a few bytes, every statement watched.
   Witness witness;
   witness.next = &store;
+  bool exhausted = false;
   {
-    Hpgl2Plotter plotter(witness);
+    Hpgl2Plotter plotter(witness, HersheyFont::path_of("rowmans"), kInkPoints);
     Limits limits(plotter, witness);
     Hpgl2Scanner scanner(limits);
     const std::size_t piece = 1 + size % 13;
@@ -195,26 +266,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     scanner.finish();
     plotter.finish();
+    check(witness.points.size() <= kInkPoints, "ink within the budget");
+    exhausted = plotter.ink_exhausted();
   }
+  check(well_formed(witness.points), "paths and contours well formed");
   check(store.finish_writing(), "spool write");
   for (const PathPoint& p : witness.points) {
     check(std::isfinite(p.x) && std::isfinite(p.y), "finite points");
     check(std::fabs(p.x) <= kMaxPlotterUnits && std::fabs(p.y) <= kMaxPlotterUnits, "points in range");
   }
 
-  // Helper threads, blocks cut anywhere: the same ink.
+  // Helper threads, blocks cut anywhere: the same ink. (Every block is a
+  // job handed to a helper: blocks of a byte or two would take a large
+  // drawing seconds under the sanitizers.)
   {
     Witness helped;
-    Hpgl2Plotter plotter(helped);
-    MemorySource source(drawing, 1 + size % 37);
+    Hpgl2Plotter plotter(helped, HersheyFont::path_of("rowmans"), kInkPoints);
+    MemorySource source(drawing, 1 + size % 37 + size / 256);
     check(scan_drawing(source, plotter, 2), "scan_drawing");
     plotter.finish();
     check(helped.points == witness.points, "helpers draw the same");
+    check(plotter.ink_exhausted() == exhausted, "helpers exhaust the ink alike");
   }
 
   RunSettings settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), static_cast<float>(height)};
   settings.compact = settings.standard = true;
+  // The program refuses a drawing that exhausted the ink; its store is
+  // written here all the same, as the writer must take any store.
   const int status = write_compact(settings, store, FileIdentity{}, console, 2);
+  check(file_size(metafont) <= kTextHead + kTextPerInkPoint * witness.points.size(), "text bounded by the ink");
   const std::string mf = read_all(metafont);
   ::close(spool);
   ::close(metafont);
@@ -238,6 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool sane = !(e.max_x - e.min_x > 1e6 * (e.max_y - e.min_y));
   std::uint64_t lines = 0;
   std::uint64_t fills = 0;
+  std::vector<std::uint64_t> fill_text_points;  // of each fill group
   constexpr std::string_view kCull = "cull currentpicture keeping (1,infinity);\n";
   for (;;) {
     literal(mf, at, kCull);
@@ -246,6 +327,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // closed, of three points or more, no two edges of a band crossing
       // (checked where the band is small enough to check pair by pair).
       ++fills;
+      fill_text_points.push_back(0);
       std::vector<std::vector<std::pair<long long, long long>>> band;
       auto check_band = [&] {
         check(!band.empty(), "a band has contours");
@@ -276,6 +358,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           literal(mf, at, "\n  ");
         }
         check(band.back().size() >= 3, "a contour has three points");
+        fill_text_points.back() += band.back().size();
       }
       continue;
     }
@@ -301,6 +384,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(lines == drawn, "every line written once");
   check(fills <= filled, "no fill made up");
+  // The fill groups are the fills in order, less those that left nothing
+  // (an area of no size): each group belongs to a fill of at least half
+  // its points, matched to the first such fill after the last group's
+  // (the earliest match leaves the most fills for the groups after it).
+  std::vector<std::uint64_t> fill_points;  // of each fill of the ink
+  for (const PathPoint& p : witness.points) {
+    if (p.kind == PathKind::kFill) fill_points.push_back(0);
+    if (is_fill_kind(p.kind)) ++fill_points.back();
+  }
+  std::size_t next_fill = 0;
+  for (const std::uint64_t points : fill_text_points) {
+    while (next_fill < fill_points.size() && points > 2 * fill_points[next_fill] + kFillSlack) ++next_fill;
+    check(next_fill < fill_points.size(), "bands of a fill at most twice its points");
+    ++next_fill;
+  }
   if (sane) {
     std::size_t start = 0;
     for (std::size_t nl; (nl = mf.find('\n', start)) != std::string::npos; start = nl + 1) {

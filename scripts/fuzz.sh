@@ -4,7 +4,9 @@
 # committed corpus (fuzz/corpus/TARGET, minimised from long runs), the test
 # drawings and the dictionary of HPGL tokens.
 # Inputs that found a fault are kept in fuzz/regressions/TARGET/ and are
-# replayed first on every run.
+# replayed first on every run. A run that takes over 10 s or 2 GB fails;
+# one of over 2 s is kept as a slow unit in build/fuzz (look at it: the
+# work of a drawing should be bounded by its ink).
 #
 # usage: scripts/fuzz.sh [SECONDS] [JOBS]
 set -euo pipefail
@@ -43,7 +45,7 @@ for target in fuzz_interpreter fuzz_conversion fuzz_standard; do
   fi
   echo "=== $target: fuzzing for $seconds s"
   (cd "$build" && "./fuzz/$target" -max_total_time="$seconds" -dict=../../fuzz/hpgl.dict \
-    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -report_slow_units=2 -print_final_stats=1 \
     -jobs="$jobs" -workers="$jobs" \
     "corpus/$target" "../../fuzz/corpus/$target" "seeds/$target" "../../$regressions") 2>&1 | tail -n 25 || status=1
 done

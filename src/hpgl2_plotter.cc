@@ -31,7 +31,8 @@ Point on_circle(Point centre, double radius, double angle_degrees) {
 
 }  // namespace
 
-Hpgl2Plotter::Hpgl2Plotter(PathSink& sink, std::string font_path) : ink_(sink), font_path_(std::move(font_path)) {
+Hpgl2Plotter::Hpgl2Plotter(PathSink& sink, std::string font_path, std::uint64_t max_ink_points)
+    : ink_(sink, max_ink_points), font_path_(std::move(font_path)) {
   initialize();
 }
 
@@ -654,6 +655,9 @@ void Hpgl2Plotter::wedge(const double* v, std::size_t n, bool fill) {
 void Hpgl2Plotter::encoded_begin() { encoded_absolute_ = absolute_; }
 
 void Hpgl2Plotter::encoded_step(const EncodedStep& step) {
+  // As statement(): with the ink exhausted nothing more is carried out
+  // (a dashed line walks its patterns even where it draws nothing).
+  if (ink_.exhausted()) return;
   if (step.kind == EncodedStep::Kind::kSelectPen) {
     if (!in_polygon_) pen_ = step.pen;
     return;

@@ -93,8 +93,11 @@ struct PolygonPoint {
 
 class Hpgl2Plotter : public Hpgl2Handler {
  public:
-  // Labels are drawn in the Hershey font of the file `font_path`.
-  explicit Hpgl2Plotter(PathSink& sink, std::string font_path = HersheyFont::path_of("rowmans"));
+  // Labels are drawn in the Hershey font of the file `font_path`. The ink
+  // is exhausted beyond `max_ink_points` points (a lower budget lets tests
+  // reach that end with small drawings).
+  explicit Hpgl2Plotter(PathSink& sink, std::string font_path = HersheyFont::path_of("rowmans"),
+                        std::uint64_t max_ink_points = kMaxInkPoints);
 
   void statement(Mnemonic m, const double* parameters, std::size_t count, bool first, bool more) override;
   void label_begin() override;
@@ -107,8 +110,9 @@ class Hpgl2Plotter : public Hpgl2Handler {
   void reset() override { initialize(); }
   // The drawing has ended: all its ink reaches the sink.
   void finish() { ink_.flush(); }
-  // True when the drawing would put more than kMaxInkPoints points on the
-  // paper (ink.h); the statements after that point were not carried out.
+  // True when the drawing would put more than kMaxInkPoints points (or the
+  // budget given) on the paper (ink.h); the statements after that point
+  // were not carried out.
   bool ink_exhausted() const { return ink_.exhausted(); }
   // True when a label needed the font and it could not be read.
   bool font_failed() const { return font_state_ == FontState::kFailed; }

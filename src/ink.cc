@@ -61,44 +61,45 @@ void Ink::polyline(Point from, const Point* points, std::size_t count) {
   last_ = points[count - 1];
 }
 
-void Ink::clipped_line(Point from, Point to) {
-  Point a = from, b = to;
-  bool cut_end = false;
-  {
-    // Liang-Barsky: the part of the line, from t0 to t1, inside the window.
-    const double dx = to.x - from.x, dy = to.y - from.y;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {from.x - window_.low.x, window_.high.x - from.x, from.y - window_.low.y,
-                         window_.high.y - from.y};
-    for (int i = 0; i < 4; ++i) {
-      if (p[i] == 0) {
-        if (q[i] < 0) {
-          open_ = false;  // parallel to this edge and outside it
-          return;
-        }
+bool Ink::visible_part(Point from, Point to, double& t0, double& t1) const {
+  t0 = 0;
+  t1 = 1;
+  if (!has_window_) return true;
+  // Liang-Barsky.
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {from.x - window_.low.x, window_.high.x - from.x, from.y - window_.low.y,
+                       window_.high.y - from.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;  // parallel to this edge and outside it
+    } else {
+      const double t = q[i] / p[i];
+      if (p[i] < 0) {
+        if (t > t1) return false;
+        if (t > t0) t0 = t;
       } else {
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-          if (t > t1) {
-            open_ = false;
-            return;
-          }
-          if (t > t0) t0 = t;
-        } else {
-          if (t < t0) {
-            open_ = false;
-            return;
-          }
-          if (t < t1) t1 = t;
-        }
+        if (t < t0) return false;
+        if (t < t1) t1 = t;
       }
     }
-    if (t0 > 0) a = {from.x + t0 * dx, from.y + t0 * dy};
-    if (t1 < 1) {
-      b = {from.x + t1 * dx, from.y + t1 * dy};
-      cut_end = true;
-    }
+  }
+  return true;
+}
+
+void Ink::clipped_line(Point from, Point to) {
+  double t0, t1;
+  if (!visible_part(from, to, t0, t1)) {
+    open_ = false;
+    return;
+  }
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  Point a = from, b = to;
+  bool cut_end = false;
+  if (t0 > 0) a = {from.x + t0 * dx, from.y + t0 * dy};
+  if (t1 < 1) {
+    b = {from.x + t1 * dx, from.y + t1 * dy};
+    cut_end = true;
   }
   visible_line(a, b, cut_end);
 }

@@ -51,6 +51,10 @@ class Ink {
   // Lines from `from` through `count` points in turn: the same as line()
   // for each, faster.
   void polyline(Point from, const Point* points, std::size_t count);
+  // The part of a line from `from` to `to` inside the window: from `t0` to
+  // `t1` of the way (0 and 1 when there is no window). False when no part
+  // is inside.
+  bool visible_part(Point from, Point to, double& t0, double& t1) const;
   // A filled area, as the contours of fill_area (already inside the
   // window); the next line starts a new path.
   void fill(const std::vector<Ring>& contours);

@@ -139,8 +139,31 @@ void LineType::line(Point a, Point b, double diagonal, Ink& ink) {
 
 namespace {
 
+// Moves `r` on by `distance` along the pattern, as walk() would where
+// nothing is seen; whole patterns leave it as it was.
+void skip(const std::vector<double>& parts, double pattern, LineType::Residue& r, double distance) {
+  const double tiny = pattern * 1e-12;
+  distance = std::fmod(distance, pattern);
+  if (!(distance > 0)) return;
+  for (;;) {
+    if (r.left <= tiny) {
+      r.element = (r.element + 1) % parts.size();
+      r.left = parts[r.element] * pattern;
+    } else if (distance <= r.left) {
+      r.left -= distance;
+      return;
+    } else {
+      distance -= r.left;
+      r.left = 0;
+    }
+  }
+}
+
 // Walks a line through a pattern from `r` on: dashes are drawn, gaps end
-// them; `r` is left where the line ends.
+// them; `r` is left where the line ends. Only the part inside the window
+// is walked dash by dash: through the rest the pattern runs on unseen,
+// else lines far outside would cost as much work as lines drawn in full,
+// and no ink would bound it.
 void walk(Point a, Point b, const std::vector<double>& parts, double pattern, LineType::Residue& r, Ink& ink) {
   const double span = std::hypot(b.x - a.x, b.y - a.y);
   const Point along = span > 0 ? Point{(b.x - a.x) / span, (b.y - a.y) / span} : Point{0, 0};
@@ -149,13 +172,25 @@ void walk(Point a, Point b, const std::vector<double>& parts, double pattern, Li
     r = {0, parts[0] * pattern, false};
   }
   const double tiny = pattern * 1e-12;
-  double pos = 0;
   if (span == 0) {
     // A line of no length is a dot inside a dash.
     if (r.element % 2 == 0) ink.line(a, a);
     return;
   }
-  while (pos < span) {
+  double t0, t1;
+  if (!ink.visible_part(a, b, t0, t1)) {
+    ink.lift();
+    skip(parts, pattern, r, span);
+    return;
+  }
+  double pos = 0;
+  if (t0 > 0) {
+    ink.lift();
+    pos = t0 * span;
+    skip(parts, pattern, r, pos);
+  }
+  const double end = t1 < 1 ? t1 * span : span;
+  while (pos < end) {
     const bool down = r.element % 2 == 0;
     if (r.left <= tiny) {
       if (down && parts[r.element] == 0) {
@@ -168,7 +203,7 @@ void walk(Point a, Point b, const std::vector<double>& parts, double pattern, Li
       r.left = parts[r.element] * pattern;
       continue;
     }
-    const double step = std::min(r.left, span - pos);
+    const double step = std::min(r.left, end - pos);
     if (down) {
       ink.line(at(pos), step == span - pos ? b : at(pos + step));
     } else {
@@ -176,6 +211,10 @@ void walk(Point a, Point b, const std::vector<double>& parts, double pattern, Li
     }
     pos += step;
     r.left -= step;
+  }
+  if (end < span) {
+    ink.lift();
+    skip(parts, pattern, r, span - end);
   }
 }
 

@@ -470,6 +470,10 @@ TEST(Hpgl2LineTypes, DashesAlongAPolyline) {
       {"a shape goes on with the pattern and leaves it as it found it", "LT2,10,1;PU0,0;PD100,0;EA50,50;PD100,300;",
        {{{0, 0}, {100, 0}}, {{100, 0}, {50, 0}, {50, 50}}, {{100, 0}, {100, 100}}}},
       {"labels are solid", "LT2,10,1;SI1,1;PU0,0;LBA\x03", {{{0, 400}, {400, 400}, {400, 0}, {0, 0}, {0, 400}}}},
+      {"the window cuts dashes, the pattern runs on outside it", "IW150,-10,1000,10;LT2,10,1;PU0,0;PD1000,0;",
+       {{{150, 0}, {200, 0}}, {{400, 0}, {600, 0}}, {{800, 0}, {1000, 0}}}},
+      {"lines outside the window move the pattern on", "IW-10,-10,1000,10;LT2,10,1;PU0,0;PD0,50,0,4050,0,50,0,0,500,0;",
+       {{{0, 0}, {0, 10}}, {{0, 10}, {0, 0}, {100, 0}}, {{300, 0}, {500, 0}}}},
   };
   const BoxFont font;
   for (const auto& c : cases) {
