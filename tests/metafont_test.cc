@@ -155,6 +155,19 @@ void compile(const std::string& dir, const std::string& name) {
   EXPECT_EQ(log.find("\n!"), std::string::npos) << log;
 }
 
+// The black pixels of a drawing read the standard way at `height` mm and
+// compiled by METAFONT; the conversion must succeed and METAFONT must not
+// complain.
+std::set<std::pair<int, int>> standard_pixels(const std::string& hpgl, const char* height) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", hpgl);
+  RunResult r = run_program(VARDEK_BINARY, {"vardek", "-s", "in.plt", "out.mf", height}, {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 0) << r.output;
+  if (r.status != 0) return {};
+  compile(dir.path(), "out");
+  return gf_pixels(dir.path(), "out.600gf");
+}
+
 // How the compact output's picture differs from the classic one's: the
 // pixels black in one and not the other, and how many of those lie more
 // than one pixel from the other picture's ink.
@@ -253,12 +266,7 @@ TEST(Metafont, FillsComeOutAsThePlotterFillsThem) {
   const double px_per_unit = 0.02 * 600 / 25.4;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDir dir;
-    write_file(dir / "in.plt", "IN;SP1;PU0,0;EA1000,1000;" + c.hpgl);
-    RunResult r = run_program(VARDEK_BINARY, {"vardek", "-s", "in.plt", "out.mf", "20"}, {.cwd = dir.path()});
-    ASSERT_EQ(r.status, 0) << r.output;
-    compile(dir.path(), "out");
-    const auto pixels = gf_pixels(dir.path(), "out.600gf");
+    const auto pixels = standard_pixels("IN;SP1;PU0,0;EA1000,1000;" + c.hpgl, "20");
     ASSERT_FALSE(pixels.empty());
     for (const Check& k : c.checks) {
       const std::pair<int, int> p{static_cast<int>(std::floor(k.x * px_per_unit)),
@@ -350,12 +358,7 @@ TEST(Metafont, HostilePolygonsEndAndCompile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDir dir;
-    write_file(dir / "in.plt", "IN;SP1;" + c.hpgl);
-    RunResult r = run_program(VARDEK_BINARY, {"vardek", "-s", "in.plt", "out.mf", "25"}, {.cwd = dir.path()});
-    ASSERT_EQ(r.status, 0) << r.output;
-    compile(dir.path(), "out");
-    EXPECT_FALSE(gf_pixels(dir.path(), "out.600gf").empty());
+    EXPECT_FALSE(standard_pixels("IN;SP1;" + c.hpgl, "25").empty());
   }
 }
 
