@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "drawing_generator.h"
-#include "hpgl.h"
-#include "metafont_writer.h"
-#include "platform.h"
+#include "classic/interpreter.h"
+#include "metafont/classic_writer.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "hpgl.h"
-#include "metafont_writer.h"
-#include "platform.h"
-#include "segment_store.h"
+#include "classic/interpreter.h"
+#include "metafont/classic_writer.h"
+#include "platform/platform.h"
+#include "store/segment_store.h"
 
 using namespace vardek;
 using fuzz::check;

@@ -26,9 +26,9 @@
 
 #include "fuzz_support.h"
 #include "reference_pen.h"
-#include "hpgl.h"
-#include "platform.h"
-#include "segment_store.h"
+#include "classic/interpreter.h"
+#include "platform/platform.h"
+#include "store/segment_store.h"
 
 namespace {
 

@@ -34,13 +34,13 @@
 #include <string>
 #include <vector>
 
-#include "compact_writer.h"
+#include "metafont/compact_writer.h"
 #include "fuzz_support.h"
-#include "hpgl2_labels.h"
-#include "hpgl2_plotter.h"
-#include "hpgl2_syntax.h"
-#include "path_store.h"
-#include "platform.h"
+#include "standard/labels.h"
+#include "standard/plotter.h"
+#include "standard/syntax.h"
+#include "store/path_store.h"
+#include "platform/platform.h"
 
 namespace {
 

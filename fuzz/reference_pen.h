@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hpgl.h"
-#include "plot_types.h"
+#include "classic/interpreter.h"
+#include "geometry/plot_types.h"
 
 namespace vardek::fuzz {
 

@@ -4,8 +4,8 @@
 #include <csignal>
 #include <iostream>
 
-#include "platform.h"
-#include "run.h"
+#include "platform/platform.h"
+#include "app/run.h"
 
 int main(int argc, char** argv) {
   // Before anything is opened: a closed standard descriptor would hand its

@@ -3,7 +3,7 @@
 // statements written keep METAFONT's limits (points per path, characters
 // per line) and the cull rhythm.
 
-#include "compact_writer.h"
+#include "metafont/compact_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "metafont_file.h"
-#include "metafont_writer.h"
-#include "path_store.h"
+#include "metafont/file_frame.h"
+#include "metafont/classic_writer.h"
+#include "store/path_store.h"
 #include "store_fixture.h"
 #include "test_support.h"
 
@@ -46,7 +46,7 @@ std::vector<std::string> millimetre_numbers(const std::string& text) {
 struct PathFixture : test::StoreFixture {
   explicit PathFixture(PathUnits units = PathUnits::kExact) : paths(fd, progress, units) {}
   PathStore paths;
-  RunSettings settings;
+  Character settings;
   std::vector<PathPoint> load_all() {
     std::vector<PathPoint> out(paths.record_count() + 5);
     EXPECT_TRUE(paths.start_reading());
@@ -56,8 +56,7 @@ struct PathFixture : test::StoreFixture {
   }
   int write(float height, unsigned helpers) {
     EXPECT_TRUE(paths.finish_writing());
-    settings = {"in.plt", dir / "out.mf", height};
-    settings.compact = true;
+    settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height};
     return write_compact(settings, paths, FileIdentity{}, console, helpers);
   }
   // The statements between the head and endchar.
@@ -164,7 +163,7 @@ TEST(WriteCompact, ClassicNumbersAreTheClassicOutputsNumbers) {
   test::StoreFixture classic_store;
   for (const Segment& s : segments) classic_store.store.store_segment(s.x1, s.y1, s.x2, s.y2);
   ASSERT_TRUE(classic_store.store.finish_writing());
-  RunSettings classic_settings{"in.plt", classic_store.dir / "c.mf", 1};
+  Character classic_settings{.drawing_name = "in.plt", .metafont_name = classic_store.dir / "c.mf", .height_mm = 1};
   ASSERT_EQ(write_metafont(classic_settings, classic_store.store, FileIdentity{}, classic_store.console, 0), 0);
   const std::string classic = test::read_file(classic_settings.metafont_name);
   const std::vector<std::string> classic_numbers = millimetre_numbers(classic);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "hpgl2_plotter.h"
-#include "hpgl2_syntax.h"
-#include "platform.h"
+#include "standard/plotter.h"
+#include "standard/syntax.h"
+#include "platform/platform.h"
 #include "test_support.h"
 
 namespace vardek {

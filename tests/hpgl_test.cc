@@ -1,4 +1,4 @@
-#include "hpgl.h"
+#include "classic/interpreter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "metafont_writer.h"
+#include "metafont/classic_writer.h"
 
 #include <fcntl.h>
 #include <bit>
@@ -102,13 +102,13 @@ TEST(ComputeScale, RoundsWidthScaleAndCoordinatesToSinglePrecision) {
 
 // A spool prepared with segments, and a place to write the METAFONT file.
 struct WriterFixture : test::StoreFixture {
-  RunSettings settings;
+  Character settings;
   unsigned helpers = 0;
 
   WriterFixture(std::vector<Segment> segments, float height) {
     for (const Segment& s : segments) store.store_segment(s.x1, s.y1, s.x2, s.y2);
     EXPECT_TRUE(store.finish_writing());
-    settings = {"in.plt", dir / "out.mf", height};
+    settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height};
   }
   int write() { return write_metafont(settings, store, FileIdentity{}, console, helpers); }
   std::string body() {
@@ -268,7 +268,7 @@ TEST(WriteMetafont, WritesBigDrawingsInOrderWithAnyNumberOfHelpers) {
 
 TEST(WriteMetafont, KeepsTheCommentOnOneLine) {
   WriterFixture f({{0, 0, 1, 1}}, 10);
-  f.settings.hpgl_name = "a\nb\x7f" "c\t\xe4.plt";
+  f.settings.drawing_name = "a\nb\x7f" "c\t\xe4.plt";
   f.settings.metafont_name = f.dir / "x\ry.mf";
   ASSERT_EQ(f.write(), 0);
   std::string text = test::read_file(f.settings.metafont_name);

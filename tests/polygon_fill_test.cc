@@ -2,7 +2,7 @@
 // window, degenerate and runaway polygons, hatching, and the bands the
 // writer cuts big areas into.
 
-#include "polygon_fill.h"
+#include "geometry/polygon_fill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "run.h"
+#include "app/run.h"
 
-#include "options.h"
+#include "app/options.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform.h"
-#include "segment_store.h"
+#include "platform/platform.h"
+#include "store/segment_store.h"
 #include "test_support.h"
 
 namespace vardek::test {

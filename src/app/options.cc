@@ -1,0 +1,212 @@
+#include "app/options.h"
+
+#include <getopt.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace vardek {
+
+namespace {
+
+constexpr const char* kVersion = VARDEK_VERSION;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+CommandLine refuse(std::string problem) {
+  CommandLine line;
+  line.action = CommandLine::Action::kRefuse;
+  line.problem = "- " + std::move(problem) + "\n";
+  return line;
+}
+
+// The three arguments behind the options.
+CommandLine take_arguments(CommandLine line, int count, const char* const* arguments) {
+  if (count != 3) {
+    return refuse("Drei Argumente erwartet (HPGL-Datei, METAFONT-Datei, Zeichnungshoehe), " +
+                  std::to_string(count) + " angegeben");
+  }
+  line.settings.hpgl_name = arguments[0];
+  line.settings.metafont_name = arguments[1];
+  line.height_text = arguments[2];
+  line.action = CommandLine::Action::kConvert;
+  return line;
+}
+
+}  // namespace
+
+bool parse_character(const std::string& value, std::string& beginchar_code) {
+  if (value.size() == 1) {
+    const char c = value[0];
+    if (c < 0x20 || c > 0x7E || c == '"') return false;
+    beginchar_code = "\"" + value + "\"";
+    return true;
+  }
+  if (value.size() < 2 || value.size() > 3) return false;
+  int code = 0;
+  for (char c : value) {
+    if (!is_digit(c)) return false;
+    code = code * 10 + (c - '0');
+  }
+  if (code > 255) return false;
+  beginchar_code = std::to_string(code);
+  return true;
+}
+
+bool parse_pen(const std::string& value, std::string& millimetres) {
+  // digits [separator digits], or separator digits; at most 20 characters.
+  if (value.empty() || value.size() > 20) return false;
+  std::string whole, fraction;
+  bool separator = false;
+  for (char c : value) {
+    if (is_digit(c)) {
+      (separator ? fraction : whole) += c;
+    } else if ((c == '.' || c == ',') && !separator) {
+      separator = true;
+    } else {
+      return false;
+    }
+  }
+  if (whole.empty() && fraction.empty()) return false;
+  whole.erase(0, whole.find_first_not_of('0'));
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  // Greater than 0 and at most 10.
+  if (whole.empty() && fraction.empty()) return false;
+  if (whole.size() > 2 || (whole.size() == 2 && (whole != "10" || !fraction.empty()))) return false;
+  millimetres = (whole.empty() ? "0" : whole) + (fraction.empty() ? "" : "." + fraction);
+  return true;
+}
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+  CommandLine line;
+  if (argc == 4) return take_arguments(line, 3, argv + 1);
+
+  static const struct option kLong[] = {
+      {"standard", no_argument, nullptr, 's'},
+      {"compact", no_argument, nullptr, 'k'},
+      {"char", required_argument, nullptr, 'c'},
+      {"pen", required_argument, nullptr, 'p'},
+      {"font", required_argument, nullptr, 'f'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  // getopt_long permutes and rewrites argv; it gets a copy. "+": options
+  // end at the first argument that is not one. ":": a missing value is
+  // told apart from an unknown option.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  args.push_back(nullptr);
+  opterr = 0;
+  optind = 0;  // start afresh, also on a second call
+  for (;;) {
+    int index = -1;
+    const int option = getopt_long(argc, args.data(), "+:skc:p:f:h", kLong, &index);
+    if (option == -1) break;
+    // How the user wrote the option that was just read.
+    const std::string written = args[optind - 1] != nullptr ? args[optind - 1] : "";
+    switch (option) {
+      case 's':
+        line.settings.standard = true;
+        line.settings.compact = true;
+        break;
+      case 'k':
+        line.settings.compact = true;
+        break;
+      case 'c':
+        if (!parse_character(optarg, line.settings.character)) {
+          return refuse("Zeichen ungueltig: \"" + std::string(optarg) +
+                        "\" (ein druckbares ASCII-Zeichen ausser \", oder ein Code von 0 bis 255 "
+                        "mit zwei oder drei Ziffern)");
+        }
+        break;
+      case 'p':
+        if (!parse_pen(optarg, line.settings.pen_mm)) {
+          return refuse("Stiftbreite ungueltig: \"" + std::string(optarg) +
+                        "\" (Millimeter, groesser als 0 und hoechstens 10)");
+        }
+        break;
+      case 'f':
+        if (*optarg == '\0') return refuse("Schrift ungueltig: \"\" (ein Name wie rowmans oder der Pfad einer .jhf-Datei)");
+        line.settings.font = optarg;
+        break;
+      case 'h':
+        line.action = CommandLine::Action::kHelp;
+        return line;
+      case 'V':
+        line.action = CommandLine::Action::kVersion;
+        return line;
+      case ':':
+        return refuse("Option \"" + written + "\" braucht einen Wert");
+      default: {
+        // An unknown option, or a value given to one that takes none.
+        const std::size_t equals = written.find('=');
+        if (written.starts_with("--") && equals != std::string::npos && optopt != 0) {
+          return refuse("Option \"" + written.substr(0, equals) + "\" nimmt keinen Wert");
+        }
+        const std::string name = written.starts_with("--") ? written.substr(0, equals)
+                                                           : "-" + std::string(1, static_cast<char>(optopt));
+        return refuse("Unbekannte Option \"" + name + "\"");
+      }
+    }
+  }
+  return take_arguments(line, argc - optind, argv + optind);
+}
+
+std::string usage_text() {
+  return "Aufruf: VARDEK [HPGL-Datei] [METAFONT-Datei] [Zeichnungshoehe in mm]\n"
+         "        VARDEK [Optionen] [HPGL-Datei] [METAFONT-Datei] [Zeichnungshoehe in mm]\n"
+         "Hilfe:  VARDEK --help\n";
+}
+
+std::string version_text() { return std::string("vardek ") + kVersion + "\n"; }
+
+std::string help_text() {
+  return std::string("vardek ") + kVersion + " - HPGL-Zeichnung nach METAFONT-Zeichen\n"
+         "\n"
+         "Aufruf: vardek HPGL-Datei METAFONT-Datei Zeichnungshoehe\n"
+         "        vardek [Optionen] HPGL-Datei METAFONT-Datei Zeichnungshoehe\n"
+         "\n"
+         "Liest die Stiftbewegungen einer HPGL-Zeichnung und schreibt eine\n"
+         "METAFONT-Quelle, die ein Zeichen definiert: jede Linie, die der Stift\n"
+         "zieht, mit einem runden Stift, das Ganze so skaliert, dass es\n"
+         "Zeichnungshoehe Millimeter hoch ist (eine ganze Zahl).\n"
+         "\n"
+         "Mit genau drei Argumenten arbeitet vardek wie seit jeher: Zeichen \"Z\",\n"
+         "Stift 0.3 mm, eine draw-Anweisung je Strecke, nur PA, PR, PD und PU, der\n"
+         "Stift anfangs unten. Fuer Dateien heutiger Programme ist fast immer\n"
+         "--standard die richtige Wahl.\n"
+         "\n"
+         "Optionen:\n"
+         "  -s, --standard   die Zeichnung lesen, wie ein HP-GL/2-Plotter sie liest:\n"
+         "                   Stift anfangs oben, Punktlisten, Kreise, Boegen,\n"
+         "                   Rechtecke, Polygone, kodierte Linien (PE), Skalierung,\n"
+         "                   Drehung, Fenster, Beschriftungen (LB), Linienarten (LT),\n"
+         "                   Fuellungen (FP, RA, WG, FT); schliesst --compact ein\n"
+         "  -k, --compact    kompakte Ausgabe: zusammenhaengende Strecken als ein\n"
+         "                   Pfad, dazu regelmaessig \"cull\"; METAFONT uebersetzt\n"
+         "                   grosse Zeichnungen damit viel schneller und mit weniger\n"
+         "                   Speicher; das Bild bleibt gleich, bis auf Rundung an\n"
+         "                   den Stellen, wo Strecken aneinanderstossen\n"
+         "  -c, --char=C     das Zeichen: ein druckbares ASCII-Zeichen ausser \",\n"
+         "                   oder sein Code von 0 bis 255 mit zwei oder drei Ziffern\n"
+         "                   (65 oder 065 fuer A, 07 fuer Code 7); Vorgabe Z\n"
+         "  -p, --pen=MM     Durchmesser des Stifts in Millimetern, groesser als 0\n"
+         "                   und hoechstens 10; Vorgabe 0.3\n"
+         "  -f, --font=NAME  Hershey-Schrift der Beschriftungen (LB) bei --standard:\n"
+         "                   ein Name aus /usr/share/hershey-fonts (rowmans,\n"
+         "                   futural, timesr, ...) oder der Pfad einer .jhf-Datei;\n"
+         "                   Vorgabe rowmans\n"
+         "  -h, --help       diese Hilfe\n"
+         "      --version    die Version\n"
+         "  --               Ende der Optionen (fuer Dateinamen, die mit - beginnen)\n"
+         "\n"
+         "Beispiel:\n"
+         "  vardek --standard -c A -p 0.4 zeichnung.plt a.mf 25\n"
+         "  mf '\\mode=ljfour; input a'\n"
+         "\n"
+         "Meldungen und Fortschritt erscheinen auf der Standardausgabe; der\n"
+         "Exit-Status ist 0 nach einer Umwandlung, sonst 1. Mehr in vardek(1).\n";
+}
+
+}  // namespace vardek

@@ -1,0 +1,50 @@
+// The command line. Exactly three arguments are the classic call: drawing,
+// METAFONT file and height, taken as they are (an argument starting with
+// '-' is a file name there). Any other command line is options first
+// (getopt_long; "--" ends them), then the same three arguments.
+
+#ifndef VARDEK_APP_OPTIONS_H_
+#define VARDEK_APP_OPTIONS_H_
+
+#include <string>
+
+#include "app/settings.h"
+
+namespace vardek {
+
+struct CommandLine {
+  enum class Action {
+    kConvert,  // settings and height_text say what
+    kHelp,     // print help_text() and succeed
+    kVersion,  // print version_text() and succeed
+    kRefuse,   // print `problem` and usage_text(), and fail
+  };
+  Action action = Action::kRefuse;
+  RunSettings settings;     // everything but the height
+  std::string height_text;  // the third argument, read by the driver
+  std::string problem;      // one message line, "- ..." and its line feed
+};
+
+// Reads the command line (argv[0] is the program). Never prints.
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// What `-h` prints: every option and an example, in German.
+std::string help_text();
+// The usage lines printed after a problem with the command line; the first
+// is the classic call's.
+std::string usage_text();
+// What `--version` prints.
+std::string version_text();
+
+// The character option's value as beginchar takes it: a printable ASCII
+// character other than '"' in quotes, or two or three digits as the code
+// 0 to 255. False when the value is neither.
+bool parse_character(const std::string& value, std::string& beginchar_code);
+// The pen option's value, a decimal number of millimetres greater than 0
+// and at most 10 (a decimal comma is fine), written without needless
+// zeros. False when it is not such a number.
+bool parse_pen(const std::string& value, std::string& millimetres);
+
+}  // namespace vardek
+
+#endif  // VARDEK_APP_OPTIONS_H_

@@ -1,0 +1,90 @@
+#include "geometry/hershey_font.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace vardek {
+
+std::string HersheyFont::path_of(const std::string& name) {
+  if (name.find('/') != std::string::npos || name.ends_with(".jhf")) return name;
+  return "/usr/share/hershey-fonts/" + name + ".jhf";
+}
+
+bool HersheyFont::load(const std::string& path) {
+  // A FIFO would hold the open until something writes to it, and a device
+  // or a directory is no font either: only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  std::string text;
+  char buffer[65536];
+  ssize_t got;
+  // The biggest of Debian's fonts is about 50 KB; a file far beyond that
+  // is no font.
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < (16u << 20)) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return got == 0 && parse(text);
+}
+
+bool HersheyFont::parse(std::string_view text) {
+  present_.fill(false);
+  std::size_t at = 0;
+  // The next character of a record, passing over line breaks.
+  auto next = [&](char& c) {
+    while (at < text.size() && (text[at] == '\n' || text[at] == '\r')) ++at;
+    if (at == text.size()) return false;
+    c = text[at++];
+    return true;
+  };
+  bool any = false;
+  for (std::size_t record = 0; record < glyphs_.size(); ++record) {
+    // The glyph number (not needed: records go in ASCII order), then the
+    // count of pairs.
+    char field[8];
+    for (int i = 0; i < 8; ++i) {
+      if (!next(field[i])) return any;
+    }
+    int count = 0;
+    for (int i = 5; i < 8; ++i) {
+      if (field[i] == ' ') continue;
+      if (field[i] < '0' || field[i] > '9') return any;
+      count = count * 10 + (field[i] - '0');
+    }
+    HersheyGlyph glyph;
+    std::vector<HersheyGlyph::Vertex> stroke;
+    for (int pair = 0; pair < count; ++pair) {
+      char a, b;
+      if (!next(a) || !next(b)) return any;
+      if (pair == 0) continue;  // the margins
+      if (a == ' ' && b == 'R') {
+        if (!stroke.empty()) glyph.strokes.push_back(std::move(stroke));
+        stroke.clear();
+        continue;
+      }
+      stroke.push_back({static_cast<std::int8_t>(a - 'R'), static_cast<std::int8_t>(b - 'R')});
+    }
+    if (!stroke.empty()) glyph.strokes.push_back(std::move(stroke));
+    glyphs_[record] = std::move(glyph);
+    present_[record] = true;
+    any = true;
+    // Records usually end with their line; pass over what is left of it.
+    while (at < text.size() && text[at] != '\n') ++at;
+  }
+  return any;
+}
+
+const HersheyGlyph* HersheyFont::glyph(unsigned char c) const {
+  if (c < 33 || c > 126 || !present_[c - 32]) return nullptr;
+  return &glyphs_[c - 32];
+}
+
+}  // namespace vardek

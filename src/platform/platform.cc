@@ -1,0 +1,475 @@
+#include "platform/platform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sched.h>
+#include <limits.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vardek {
+
+std::ptrdiff_t FileSource::read(char* buffer, std::size_t capacity) {
+  if (final_ <= 0) return final_;
+  for (;;) {
+    ssize_t got = ::read(fd_, buffer, capacity);
+    if (got > 0) return got;
+    if (got < 0 && errno == EINTR) continue;
+    final_ = got < 0 ? -1 : 0;
+    return final_;
+  }
+}
+
+std::ptrdiff_t MemorySource::read(char* buffer, std::size_t capacity) {
+  std::size_t n = std::min({capacity, piece_, text_.size()});
+  std::memcpy(buffer, text_.data(), n);
+  text_.remove_prefix(n);
+  return static_cast<std::ptrdiff_t>(n);
+}
+
+std::ptrdiff_t DosTextSource::read(char* buffer, std::size_t capacity) {
+  while (!ended_) {
+    std::ptrdiff_t got = raw_.read(buffer, capacity);
+    if (got <= 0) return got;
+    char* end = buffer + got;
+    if (char* stop = static_cast<char*>(std::memchr(buffer, 0x1A, got))) {
+      end = stop;
+      ended_ = true;
+    }
+    // Close up over carriage returns.
+    char* out = static_cast<char*>(std::memchr(buffer, '\r', end - buffer));
+    if (out != nullptr) {
+      for (const char* in = out; in != end; ++in) {
+        if (*in != '\r') *out++ = *in;
+      }
+      end = out;
+    }
+    if (end != buffer) return end - buffer;
+    // A block of nothing but carriage returns: read on.
+  }
+  return 0;
+}
+
+bool ensure_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // open() takes the lowest free number, which is this one.
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened != fd) {
+      if (opened >= 0) ::close(opened);
+      return false;
+    }
+  }
+  return true;
+}
+
+int open_for_reading(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool identify(int fd, FileIdentity& identity) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return true;
+}
+
+bool names_same_file(int fd, const std::string& path) {
+  struct stat a, b;
+  if (::fstat(fd, &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int create_unique_file(const char* pattern, std::string& name) {
+  std::string candidate = pattern;
+  const char* x = std::strstr(pattern, "XXXXXX");
+  if (x == nullptr) return -1;
+  int suffix = static_cast<int>(std::strlen(x + 6));
+  // mkostemps opens with O_CREAT | O_EXCL and mode 0600: a link standing at
+  // the name is never followed, an existing file never reused.
+  int fd = ::mkostemps(candidate.data(), suffix, O_CLOEXEC);
+  if (fd < 0) return -1;
+  name = candidate;
+  return fd;
+}
+
+int create_private_file(const char* pattern, bool unnamed) {
+  if (unnamed) {
+    // A file without a name: nothing, not even a kill, can leave it behind.
+    const int fd = ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    // Not every file system has such files; any other reason to fail shows
+    // up again below.
+  }
+  std::string name;
+  const int fd = create_unique_file(pattern, name);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
+bool close_file(int fd) {
+  // On Linux the descriptor is released even when close reports EINTR.
+  return ::close(fd) == 0;
+}
+
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+unsigned usable_processors() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void keep_signals_off_this_thread() {
+  sigset_t set;
+  ::sigfillset(&set);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) ::sigdelset(&set, fault);
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void discard_output(const DiscardPlan& plan) noexcept {
+  if (plan.fd < 0 || !plan.regular) return;
+  // Should emptying fail, removing the name is still the best left to do.
+  [[maybe_unused]] const int emptied = ::ftruncate(plan.fd, 0);
+  struct stat st;
+  if (::lstat(plan.path, &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<std::uint64_t>(st.st_dev) == plan.identity.device &&
+      static_cast<std::uint64_t>(st.st_ino) == plan.identity.inode) {
+    ::unlink(plan.path);
+  }
+}
+
+namespace {
+
+constexpr int kInterrupts[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The plan the interrupt handler carries out. A signal handler can reach
+// nothing but a variable of the process, so this is the program's one:
+// set only while an InterruptGuard lives.
+std::atomic<const DiscardPlan*> interrupt_plan{nullptr};
+static_assert(std::atomic<const DiscardPlan*>::is_always_lock_free);
+
+void on_interrupt(int signal) {
+  if (const DiscardPlan* plan = interrupt_plan.exchange(nullptr)) discard_output(*plan);
+  // The signal stays blocked until the handler returns; then its default
+  // action ends the process.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void interrupt_set(sigset_t& set) {
+  ::sigemptyset(&set);
+  for (int s : kInterrupts) ::sigaddset(&set, s);
+}
+
+}  // namespace
+
+InterruptGuard::InterruptGuard() {
+  struct sigaction action {};
+  action.sa_handler = on_interrupt;
+  interrupt_set(action.sa_mask);
+  for (int i = 0; i < 4; ++i) ::sigaction(kInterrupts[i], &action, &previous_[i]);
+}
+
+InterruptGuard::~InterruptGuard() {
+  interrupt_plan.store(nullptr);
+  for (int i = 0; i < 4; ++i) ::sigaction(kInterrupts[i], &previous_[i], nullptr);
+}
+
+void InterruptGuard::protect(const DiscardPlan* plan) { interrupt_plan.store(plan); }
+
+InterruptGuard::Hold::Hold() {
+  sigset_t set;
+  interrupt_set(set);
+  ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
+}
+
+InterruptGuard::Hold::~Hold() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+OutputFile::~OutputFile() { end(started_); }
+
+namespace {
+
+constexpr int kOutputFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when `st` is the file of standard input, output or error, which
+// the console may be writing to.
+bool is_standard_file(const struct stat& st) {
+  struct stat standard;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fstat(fd, &standard) == 0 && same_file(st, standard)) return true;
+  }
+  return false;
+}
+
+// Follows the symbolic links `path` ends in, as far as they go: `name`
+// becomes the first name on the way that is not a link (it may not
+// exist). Links in the directories on the way are left to the kernel.
+// False for a loop of links and for a link that cannot be read.
+bool follow_links(const std::string& path, std::string& name) {
+  name = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    // Links in /proc tell no size.
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t got = ::readlink(name.c_str(), target.data(), target.size());
+    if (got <= 0 || static_cast<std::size_t>(got) >= target.size()) return false;
+    target.resize(static_cast<std::size_t>(got));
+    if (target.front() == '/') {
+      name = target;
+    } else {
+      const std::size_t slash = name.rfind('/');
+      name = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + target;
+    }
+  }
+  return false;
+}
+
+// Six characters for a file name, from the kernel's random numbers (or,
+// without them, from the clock and the process).
+void random_suffix(char* out) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^
+                        static_cast<std::uint64_t>(::getpid()) << 32 ^ reinterpret_cast<std::uintptr_t>(out);
+    for (unsigned char& b : bytes) {
+      b = static_cast<unsigned char>(mix);
+      mix = mix >> 8 | mix << 56;
+    }
+  }
+  for (int i = 0; i < 6; ++i) out[i] = kChars[bytes[i] % (sizeof kChars - 1)];
+}
+
+// True when a directory with the sticky bit keeps us from renaming over
+// `old`, a file that is neither ours nor in a directory of ours.
+bool sticky_refuses(const std::string& target, const struct stat& old) {
+  const uid_t me = ::geteuid();
+  if (me == 0 || old.st_uid == me) return false;
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  struct stat st;
+  return ::stat(dir.c_str(), &st) == 0 && (st.st_mode & S_ISVTX) != 0 && st.st_uid != me;
+}
+
+}  // namespace
+
+bool OutputFile::open(const std::string& path, InterruptGuard* guard) {
+  guard_ = guard;
+  std::string target;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    // Nothing there yet (perhaps behind a link that leads nowhere): the
+    // file comes into being complete.
+    if (errno != ENOENT || !follow_links(path, target)) return false;
+    return open_beside(target, nullptr);
+  }
+  // A file we may not write is not replaced either: opening it in place
+  // fails as it always did.
+  struct stat at;
+  if (S_ISREG(st.st_mode) && !is_standard_file(st) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
+      follow_links(path, target) && ::lstat(target.c_str(), &at) == 0 && same_file(st, at)) {
+    if (!sticky_refuses(target, st)) {
+      if (open_beside(target, &st)) return true;
+      // A directory that takes no new file: the file is written in place
+      // if it may be. Any other failure fails the run and keeps the file:
+      // on a disk too full for a second copy, writing in place could
+      // succeed, but a failure there would lose the old file.
+      if (errno != EACCES && errno != EPERM) return false;
+    }
+  }
+  return open_in_place(path);
+}
+
+bool OutputFile::open_beside(const std::string& target, const struct stat* old) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t base_at = slash == std::string::npos ? 0 : slash + 1;
+  std::string base = target.substr(base_at);
+  if (base.empty() || base == "." || base == "..") {
+    errno = EISDIR;
+    return false;
+  }
+  // ".", the name, ".XXXXXX": shortened to fit where names are long.
+  base.resize(std::min<std::size_t>(base.size(), NAME_MAX - 8));
+  path_ = target.substr(0, base_at) + "." + base + ".XXXXXX";
+  target_ = target;
+  plan_.path = path_.c_str();
+  char* suffix = path_.data() + path_.size() - 6;
+  // With an old file, nobody sees the new one before it has the old mode.
+  const mode_t mode = old != nullptr ? 0600 : 0666;
+  for (int attempt = 0; plan_.fd < 0; ++attempt) {
+    random_suffix(suffix);
+    // The new file is the run's from the moment it exists.
+    InterruptGuard::Hold hold;
+    plan_.fd = ::open(path_.c_str(), kOutputFlags | O_CREAT | O_EXCL, mode);
+    if (plan_.fd >= 0) {
+      take_over();
+    } else if (errno != EEXIST || attempt == 100) {
+      return false;
+    }
+  }
+  identity_ = plan_.identity;
+  if (old == nullptr) {
+    replacing_ = true;
+    return true;
+  }
+  identity_ = {static_cast<std::uint64_t>(old->st_dev), static_cast<std::uint64_t>(old->st_ino)};
+  // Only root may give a file away; anyone may give it a group of theirs,
+  // and otherwise it stays ours. The mode comes after, since a change of
+  // owner clears the set-user-ID and set-group-ID bits.
+  mode_t mode_bits = old->st_mode & 07777;
+  if (::fchown(plan_.fd, old->st_uid, old->st_gid) != 0) {
+    // Set-ID bits never pass to a file of another owner or group.
+    mode_bits &= ~S_ISUID;
+    if (::fchown(plan_.fd, static_cast<uid_t>(-1), old->st_gid) != 0) mode_bits &= ~S_ISGID;
+  }
+  if (::fchmod(plan_.fd, mode_bits) != 0) {
+    const int error = errno;
+    end(true);
+    errno = error;
+    return false;
+  }
+  replacing_ = true;
+  return true;
+}
+
+bool OutputFile::open_in_place(const std::string& path) {
+  path_ = path;
+  plan_.path = path_.c_str();
+  {
+    // A file this call creates is the run's from the moment it exists.
+    InterruptGuard::Hold hold;
+    plan_.fd = ::open(path_.c_str(), kOutputFlags | O_CREAT | O_EXCL, 0666);
+    if (plan_.fd >= 0) {
+      take_over();
+      identity_ = plan_.identity;
+      return true;
+    }
+  }
+  if (errno != EEXIST) return false;
+  // Something is there already (a file, a link, a device, a FIFO, which
+  // may wait here for a reader); only start() empties it.
+  plan_.fd = ::open(path_.c_str(), kOutputFlags | O_CREAT, 0666);
+  if (plan_.fd < 0) return false;
+  struct stat st;
+  if (::fstat(plan_.fd, &st) != 0) {
+    end(false);
+    return false;
+  }
+  plan_.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  plan_.regular = S_ISREG(st.st_mode);
+  identity_ = plan_.identity;
+  return true;
+}
+
+void OutputFile::take_over() {
+  struct stat st;
+  if (::fstat(plan_.fd, &st) == 0) {
+    plan_.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    plan_.regular = S_ISREG(st.st_mode);
+  }
+  started_ = true;
+  if (guard_ != nullptr) guard_->protect(&plan_);
+}
+
+bool OutputFile::start() {
+  if (started_) return true;
+  InterruptGuard::Hold hold;
+  if (plan_.regular && ::ftruncate(plan_.fd, 0) != 0) return false;
+  take_over();
+  return true;
+}
+
+void OutputFile::end(bool discard) {
+  if (plan_.fd < 0) return;
+  // No signal between giving up the plan and carrying it out.
+  InterruptGuard::Hold hold;
+  if (guard_ != nullptr) guard_->protect(nullptr);
+  if (discard) discard_output(plan_);
+  ::close(plan_.fd);
+  plan_.fd = -1;
+  started_ = false;
+}
+
+bool write_fully(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t put = ::write(fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool rewind_file(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
+
+bool OutputFile::flush() {
+  if (!failed_ && used_ > 0 && !write_fully(plan_.fd, buffer_.data(), used_)) failed_ = true;
+  used_ = 0;
+  return !failed_;
+}
+
+void OutputFile::write_slow(const char* data, std::size_t size) {
+  flush();
+  if (size >= buffer_.size()) {
+    if (!failed_ && !write_fully(plan_.fd, data, size)) failed_ = true;
+    return;
+  }
+  std::memcpy(buffer_.data(), data, size);
+  used_ = size;
+}
+
+void OutputFile::write_block(const char* data, std::size_t size) {
+  flush();
+  if (!failed_ && !write_fully(plan_.fd, data, size)) failed_ = true;
+}
+
+bool OutputFile::close() {
+  if (plan_.fd < 0) return !failed_;
+  flush();
+  // What closing reports is checked on a second descriptor, so that the
+  // file can still be discarded when it reports a failure.
+  const int probe = ::dup(plan_.fd);
+  if (probe < 0 || !close_file(probe)) failed_ = true;
+  // Only a complete file takes the output's place; from that moment no
+  // signal may discard it.
+  InterruptGuard::Hold hold;
+  if (!failed_ && replacing_) {
+    if (::rename(path_.c_str(), target_.c_str()) == 0) {
+      if (guard_ != nullptr) guard_->protect(nullptr);
+    } else {
+      failed_ = true;
+    }
+  }
+  end(failed_ && started_);
+  return !failed_;
+}
+
+}  // namespace vardek

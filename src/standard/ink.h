@@ -1,0 +1,111 @@
+// The ink of the standard reading: every line the pen draws, in paper
+// units, clipped to the soft-clip window and handed to a PathSink as
+// paths, in batches (flush() hands on the rest). A path goes on while the
+// pen draws on from where it got to; a lift, a move without drawing and
+// the window's edge end it. Filled areas go the same way, as contours.
+//
+// A drawing may put at most kMaxInkPoints points on the paper. METAFONT
+// compiles that many in a minute or two; far beyond, a few bytes of line
+// types, hatching or repeated statements would make files of gigabytes
+// that no one can use. Lines that the window hides cost no points but take
+// time all the same: at most kMaxInkLines lines may be offered in all.
+// Once a line or a fill would go beyond either, the ink is exhausted:
+// nothing more is drawn, and the run is refused.
+
+#ifndef VARDEK_STANDARD_INK_H_
+#define VARDEK_STANDARD_INK_H_
+
+#include <cstdint>
+
+#include "standard/coordinates.h"
+#include "store/path_sink.h"
+#include "geometry/polygon_fill.h"
+
+namespace vardek {
+
+inline constexpr std::uint64_t kMaxInkPoints = 10000000;
+inline constexpr std::uint64_t kMaxInkLines = 100000000;
+
+class Ink {
+ public:
+  explicit Ink(PathSink& sink, std::uint64_t max_points = kMaxInkPoints) : sink_(sink), points_left_(max_points) {}
+
+  // Only ink inside `window` is drawn from now on; nullptr for none.
+  void set_window(const Rect* window);
+  // The window, or nullptr.
+  const Rect* window() const { return has_window_ ? &window_ : nullptr; }
+
+  // A line the pen draws from `from` to `to`; a dot when they are the same.
+  void line(Point from, Point to) {
+    if (lines_left_ == 0) {
+      exhausted_ = true;
+      return;
+    }
+    --lines_left_;
+    if (has_window_) {
+      clipped_line(from, to);
+    } else {
+      visible_line(from, to, false);
+    }
+  }
+  // Lines from `from` through `count` points in turn: the same as line()
+  // for each, faster.
+  void polyline(Point from, const Point* points, std::size_t count);
+  // The part of a line from `from` to `to` inside the window: from `t0` to
+  // `t1` of the way (0 and 1 when there is no window). False when no part
+  // is inside.
+  bool visible_part(Point from, Point to, double& t0, double& t1) const;
+  // A filled area, as the contours of fill_area (already inside the
+  // window); the next line starts a new path.
+  void fill(const std::vector<Ring>& contours);
+  // True once a line or a fill did not fit in the points left; nothing
+  // has been drawn since.
+  bool exhausted() const { return exhausted_; }
+  // The pen leaves the paper: the next line starts a new path.
+  void lift() { open_ = false; }
+  // Hands on what is held back; the sink has all the ink drawn so far.
+  void flush() {
+    sink_.add_points(points_, count_);
+    count_ = 0;
+  }
+
+ private:
+  // The part of a line inside the window.
+  void clipped_line(Point from, Point to);
+  // A line that is all on the paper; `cut_end` when the window cut it.
+  void visible_line(Point a, Point b, bool cut_end) {
+    const bool starts = !open_ || a != last_;
+    if (!starts && a == b) return;  // a dot where the path already is
+    if (exhausted_ || points_left_ < (starts ? 2u : 1u)) {
+      exhausted_ = true;
+      open_ = false;
+      return;
+    }
+    if (starts) add(PathKind::kStart, a);
+    add(PathKind::kLine, b);
+    last_ = b;
+    open_ = !cut_end;
+  }
+  void add(PathKind kind, Point p) {
+    --points_left_;
+    if (count_ == kBatch) flush();
+    points_[count_++] = {kind, p.x, p.y};
+  }
+
+  PathSink& sink_;
+  // Points are handed on in batches.
+  static constexpr std::size_t kBatch = 512;
+  PathPoint points_[kBatch];
+  std::size_t count_ = 0;
+  bool has_window_ = false;
+  Rect window_;
+  bool open_ = false;  // a path is under way, and ends at last_
+  Point last_;
+  std::uint64_t points_left_;
+  std::uint64_t lines_left_ = kMaxInkLines;
+  bool exhausted_ = false;
+};
+
+}  // namespace vardek
+
+#endif  // VARDEK_STANDARD_INK_H_

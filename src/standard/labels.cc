@@ -1,0 +1,263 @@
+#include "standard/labels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vardek {
+
+namespace {
+
+constexpr double kPlotterUnitsPerCm = 400;
+constexpr double kPlotterUnitsPerInch = 1016;
+constexpr double kPlotterUnitsPerPoint = kPlotterUnitsPerInch / 72;
+
+bool valid_origin(int n) { return (n >= 1 && n <= 9) || (n >= 11 && n <= 19) || n == 21; }
+
+}  // namespace
+
+void LabelSettings::reset() {
+  size_ = Size::kFont;
+  width_ = height_ = 0;
+  standard_ = alternate_font_ = Font();
+  alternate_ = false;
+  relative_direction_ = false;
+  direction_ = {1, 0};
+  slant_ = 0;
+  extra_width_ = extra_height_ = 0;
+  origin_ = 1;
+}
+
+bool LabelSettings::size(const double* v, std::size_t n) {
+  if (n == 0) {
+    size_ = Size::kFont;
+    return true;
+  }
+  if (n != 2) return false;
+  size_ = Size::kAbsolute;
+  width_ = v[0];
+  height_ = v[1];
+  return true;
+}
+
+bool LabelSettings::relative_size(const double* v, std::size_t n) {
+  if (n != 0 && n != 2) return false;
+  size_ = Size::kRelative;
+  width_ = n == 0 ? 0.75 : v[0];
+  height_ = n == 0 ? 1.5 : v[1];
+  return true;
+}
+
+bool LabelSettings::font(bool alternate, const double* v, std::size_t n) {
+  Font& f = alternate ? alternate_font_ : standard_;
+  if (n == 0) {
+    f = Font();
+    return true;
+  }
+  if (n % 2 != 0) return false;
+  Font changed = f;
+  for (std::size_t i = 0; i < n; i += 2) {
+    const double kind = std::round(v[i]), value = v[i + 1];
+    if (kind == 2) {
+      if (value != 0 && value != 1) return false;
+      changed.proportional = value == 1;
+    } else if (kind == 3) {
+      if (!(value > 0)) return false;
+      changed.pitch = value;
+    } else if (kind == 4) {
+      if (!(value > 0)) return false;
+      changed.points = value;
+    } else if (kind < 1 || kind > 7) {
+      return false;
+    }
+  }
+  f = changed;
+  return true;
+}
+
+bool LabelSettings::direction(const double* v, std::size_t n) {
+  if (n != 0 && n != 2) return false;
+  if (n == 2 && v[0] == 0 && v[1] == 0) return false;
+  relative_direction_ = false;
+  direction_ = n == 0 ? Point{1, 0} : Point{v[0], v[1]};
+  return true;
+}
+
+bool LabelSettings::relative_direction(const double* v, std::size_t n) {
+  if (n != 0 && n != 2) return false;
+  if (n == 2 && v[0] == 0 && v[1] == 0) return false;
+  relative_direction_ = true;
+  direction_ = n == 0 ? Point{1, 0} : Point{v[0], v[1]};
+  return true;
+}
+
+bool LabelSettings::slant(const double* v, std::size_t n) {
+  if (n > 1) return false;
+  slant_ = n == 0 ? 0 : std::clamp(v[0], -32768.0, 32767.0);
+  return true;
+}
+
+bool LabelSettings::extra_space(const double* v, std::size_t n) {
+  if (n > 2) return false;
+  extra_width_ = n >= 1 ? std::clamp(v[0], -32768.0, 32767.0) : 0;
+  extra_height_ = n >= 2 ? std::clamp(v[1], -32768.0, 32767.0) : 0;
+  return true;
+}
+
+bool LabelSettings::origin(const double* v, std::size_t n) {
+  if (n > 1) return false;
+  const double o = n == 0 ? 1 : std::round(v[0]);
+  if (!valid_origin(static_cast<int>(std::clamp(o, -1.0, 100.0)))) return false;
+  origin_ = static_cast<int>(o);
+  return true;
+}
+
+Point LabelSettings::character(const CoordinateSystem& c, bool alternate) const {
+  switch (size_) {
+    case Size::kAbsolute:
+      return {width_ * kPlotterUnitsPerCm, height_ * kPlotterUnitsPerCm};
+    case Size::kRelative:
+      return {width_ / 100 * std::fabs(c.p2().x - c.p1().x), height_ / 100 * std::fabs(c.p2().y - c.p1().y)};
+    case Size::kFont:
+      break;
+  }
+  const Font& f = alternate ? alternate_font_ : standard_;
+  if (f.proportional) {
+    const double h = 2.0 / 3 * f.points * kPlotterUnitsPerPoint;
+    return {0.696 * h, h};
+  }
+  // A fixed-spaced font takes its size from the pitch; the stick font keeps
+  // its shape, so its point size is 11.5 at 9 characters per inch.
+  const double points = 11.5 * 9 / f.pitch;
+  return {2.0 / 3 * kPlotterUnitsPerInch / f.pitch, 2.0 / 3 * points * kPlotterUnitsPerPoint};
+}
+
+Point LabelSettings::along(const CoordinateSystem& c) const {
+  Point d = direction_;
+  if (relative_direction_) {
+    d = {d.x / 100 * (c.p2().x - c.p1().x), d.y / 100 * (c.p2().y - c.p1().y)};
+  }
+  const double length = std::hypot(d.x, d.y);
+  if (!(length > 0) || !std::isfinite(length)) return {1, 0};
+  return {d.x / length, d.y / length};
+}
+
+double LabelSettings::advance(const CoordinateSystem& c, bool alternate) const {
+  return 1.5 * std::fabs(character(c, alternate).x) * (1 + extra_width_);
+}
+
+double LabelSettings::line_spacing(const CoordinateSystem& c, bool alternate) const {
+  return 2 * std::fabs(character(c, alternate).y) * (1 + extra_height_);
+}
+
+void LabelWriter::begin(Point pen, Point carriage_return, const LabelSettings& s, const CoordinateSystem& c) {
+  settings_ = &s;
+  coordinates_ = &c;
+  started_ = line_ = pen;
+  carriage_ = carriage_return;
+  along_ = s.along(c);
+  up_ = {-along_.y, along_.x};
+  cursor_ = 0;
+  placed_.clear();
+  drawn_ = 0;
+  alternate_ = s.alternate();
+}
+
+bool LabelWriter::needs_font(std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 33 && u <= 126) return true;
+  }
+  return false;
+}
+
+void LabelWriter::text(std::string_view text, const HersheyFont* font, const Stroke& draw) {
+  const LabelSettings& s = *settings_;
+  const CoordinateSystem& c = *coordinates_;
+  for (const char byte : text) {
+    const auto u = static_cast<unsigned char>(byte);
+    const double cell = s.advance(c, alternate_);
+    if (u >= 33 && u <= 126) {
+      if (drawn_ < kMaxLabelCharacters) {
+        placed_.push_back({cursor_, u, s.character(c, alternate_)});
+        ++drawn_;
+      }
+      cursor_ += cell;
+    } else if (u == ' ' || u >= 127) {
+      cursor_ += cell;  // an empty cell
+    } else if (u == '\b') {
+      cursor_ -= cell;
+    } else if (u == '\t') {
+      const double stop = 8 * cell;
+      if (stop > 0) cursor_ = (std::floor(cursor_ / stop + 1e-9) + 1) * stop;
+    } else if (u == '\r') {
+      finish_line(font, draw);
+      // Back to the carriage-return point, along the text.
+      const double back = (carriage_.x - line_.x) * along_.x + (carriage_.y - line_.y) * along_.y;
+      line_ = {line_.x + back * along_.x, line_.y + back * along_.y};
+      cursor_ = 0;
+    } else if (u == '\n') {
+      finish_line(font, draw);
+      const double down = s.line_spacing(c, alternate_);
+      line_ = {line_.x + cursor_ * along_.x - down * up_.x, line_.y + cursor_ * along_.y - down * up_.y};
+      carriage_ = {carriage_.x - down * up_.x, carriage_.y - down * up_.y};
+      cursor_ = 0;
+    } else if (u == 14) {
+      alternate_ = true;  // SO
+    } else if (u == 15) {
+      alternate_ = false;  // SI
+    }
+  }
+}
+
+void LabelWriter::end(const HersheyFont* font, const Stroke& draw, Point& pen, Point& carriage_return) {
+  finish_line(font, draw);
+  const int o = settings_->label_origin();
+  const bool goes_on = o == 1 || o == 2 || o == 3 || o == 11 || o == 12 || o == 13 || o == 21;
+  pen = goes_on ? Point{line_.x + cursor_ * along_.x, line_.y + cursor_ * along_.y} : started_;
+  carriage_return = carriage_;
+}
+
+void LabelWriter::finish_line(const HersheyFont* font, const Stroke& draw) {
+  if (placed_.empty()) return;
+  // Where the label origin puts the line: its escapement is the cursor's
+  // place at its end.
+  const Point size = settings_->character(*coordinates_, alternate_);
+  const double w = std::fabs(size.x), h = std::fabs(size.y);
+  const int o = settings_->label_origin();
+  const int base = o == 21 ? 1 : o > 10 ? o - 10 : o;
+  const int column = (base - 1) / 3;  // 0 left, 1 centre, 2 right
+  const int row = (base - 1) % 3;     // 0 bottom, 1 middle, 2 top
+  double shift_along = -column * cursor_ / 2;
+  double shift_across = -row * h / 2;
+  if (o >= 11 && o <= 19) {
+    shift_along += column == 0 ? w / 2 : column == 2 ? -w / 2 : 0;
+    shift_across += row == 0 ? h / 2 : row == 2 ? -h / 2 : 0;
+  }
+  if (font != nullptr) {
+    for (const Placed& p : placed_) {
+      const HersheyGlyph* g = font->glyph(p.c);
+      if (g == nullptr) continue;
+      const double a = p.along + shift_along;
+      draw_glyph(*g,
+                 {line_.x + a * along_.x + shift_across * up_.x, line_.y + a * along_.y + shift_across * up_.y},
+                 p.size, draw);
+    }
+  }
+  placed_.clear();
+}
+
+void LabelWriter::draw_glyph(const HersheyGlyph& g, Point origin, Point size, const Stroke& draw) const {
+  const double slant = settings_->slant_factor();
+  std::vector<Point> points;
+  for (const auto& stroke : g.strokes) {
+    points.clear();
+    for (const HersheyGlyph::Vertex& v : stroke) {
+      const double y = (9 - v.y) * size.y / 21;
+      const double x = size.x / 2 + v.x * size.x / 16 + slant * y;
+      points.push_back({origin.x + x * along_.x + y * up_.x, origin.y + x * along_.y + y * up_.y});
+    }
+    draw(points);
+  }
+}
+
+}  // namespace vardek
