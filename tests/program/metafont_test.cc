@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace vardek::test {
 namespace {

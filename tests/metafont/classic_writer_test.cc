@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "store_fixture.h"
-#include "test_support.h"
+#include "support/store_fixture.h"
+#include "support/test_support.h"
 
 namespace vardek {
 namespace {

@@ -14,8 +14,8 @@
 #include "metafont/file_frame.h"
 #include "metafont/classic_writer.h"
 #include "store/path_store.h"
-#include "store_fixture.h"
-#include "test_support.h"
+#include "support/store_fixture.h"
+#include "support/test_support.h"
 
 namespace vardek {
 namespace {

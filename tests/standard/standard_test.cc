@@ -14,7 +14,7 @@
 #include "standard/plotter.h"
 #include "standard/syntax.h"
 #include "platform/platform.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace vardek {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/platform.h"
 #include "store/segment_store.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace vardek::test {
 
