@@ -10,7 +10,7 @@
 #include "drawing_generator.h"
 #include "classic/interpreter.h"
 #include "metafont/classic_writer.h"
-#include "platform/platform.h"
+#include "platform/byte_source.h"
 
 namespace {
 

@@ -16,7 +16,8 @@
 #include "fuzz_support.h"
 #include "classic/interpreter.h"
 #include "metafont/classic_writer.h"
-#include "platform/platform.h"
+#include "app/console.h"
+#include "platform/byte_source.h"
 #include "store/segment_store.h"
 
 using namespace vardek;
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::ostringstream console_text;
   Console console(console_text, false);
-  Progress progress(console);
+  ConsoleDots dots(console);
+  Progress progress(dots);
   int spool = ::memfd_create("spool", MFD_CLOEXEC);
   int metafont = ::memfd_create("metafont", MFD_CLOEXEC);
   check(spool >= 0 && metafont >= 0, "memfd");
@@ -41,9 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemorySource raw(drawing);
   DosTextSource text(raw);
   check(interpreter.read_statements(text), "read_statements");
-  check(store.finish_writing(), "spool write");
+  check(store.flush(), "spool write");
 
-  RunSettings settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), static_cast<float>(height)};
+  const Character settings{.drawing_name = "in.plt",
+                           .metafont_name = "/proc/self/fd/" + std::to_string(metafont),
+                           .height_mm = static_cast<float>(height)};
   const int status = write_metafont(settings, store, FileIdentity{}, console, 2);
   const std::string mf = read_all(metafont);
   ::close(spool);

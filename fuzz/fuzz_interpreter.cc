@@ -27,7 +27,8 @@
 #include "fuzz_support.h"
 #include "reference_pen.h"
 #include "classic/interpreter.h"
-#include "platform/platform.h"
+#include "app/console.h"
+#include "platform/byte_source.h"
 #include "store/segment_store.h"
 
 namespace {
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::ostringstream console_text;
   Console console(console_text, false);
-  Progress progress(console);
+  ConsoleDots dots(console);
+  Progress progress(dots);
   int fd = ::memfd_create("spool", MFD_CLOEXEC);
   check(fd >= 0, "memfd");
   SegmentStore store(fd, progress);
@@ -68,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemorySource raw(input, 1 + size % 97);  // vary the block boundaries
   DosTextSource text(raw);
   check(interpreter.read_statements(text), "read_statements");
-  check(store.finish_writing(), "spool write");
+  check(store.flush(), "spool write");
 
   // Records: one per segment, the same coordinates back.
   check(store.segment_count() == witness.segments.size(), "segment count");
-  check(::lseek(fd, 0, SEEK_END) == static_cast<off_t>(kRecordSize * witness.segments.size()),
+  check(::lseek(fd, 0, SEEK_END) == static_cast<off_t>(kSegmentRecordSize * witness.segments.size()),
         "spool size");
   check(store.start_reading(), "rewind");
   Segment s;

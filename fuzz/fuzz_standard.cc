@@ -40,7 +40,8 @@
 #include "standard/plotter.h"
 #include "standard/syntax.h"
 #include "store/path_store.h"
-#include "platform/platform.h"
+#include "app/console.h"
+#include "platform/byte_source.h"
 
 namespace {
 
@@ -246,7 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::ostringstream console_text;
   Console console(console_text, false);
-  Progress progress(console);
+  ConsoleDots dots(console);
+  Progress progress(dots);
   const int spool = ::memfd_create("spool", MFD_CLOEXEC);
   const int metafont = ::memfd_create("metafont", MFD_CLOEXEC);
   check(spool >= 0 && metafont >= 0, "memfd");
@@ -270,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exhausted = plotter.ink_exhausted();
   }
   check(well_formed(witness.points), "paths and contours well formed");
-  check(store.finish_writing(), "spool write");
+  check(store.flush(), "spool write");
   for (const PathPoint& p : witness.points) {
     check(std::isfinite(p.x) && std::isfinite(p.y), "finite points");
     check(std::fabs(p.x) <= kMaxPlotterUnits && std::fabs(p.y) <= kMaxPlotterUnits, "points in range");
@@ -289,8 +291,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(plotter.ink_exhausted() == exhausted, "helpers exhaust the ink alike");
   }
 
-  RunSettings settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), static_cast<float>(height)};
-  settings.compact = settings.standard = true;
+  const Character settings{.drawing_name = "in.plt",
+                           .metafont_name = "/proc/self/fd/" + std::to_string(metafont),
+                           .height_mm = static_cast<float>(height)};
   // The program refuses a drawing that exhausted the ink; its store is
   // written here all the same, as the writer must take any store.
   const int status = write_compact(settings, store, FileIdentity{}, console, 2);

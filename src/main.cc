@@ -4,8 +4,9 @@
 #include <csignal>
 #include <iostream>
 
-#include "platform/platform.h"
+#include "app/console.h"
 #include "app/run.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
   // Before anything is opened: a closed standard descriptor would hand its

@@ -13,6 +13,10 @@
 #include "store/path_store.h"
 #include "geometry/plot_types.h"
 #include "store/segment_store.h"
+#include "store/spool_file.h"
+#include "platform/byte_source.h"
+#include "platform/files.h"
+#include "platform/ordered_pool.h"
 
 namespace vardek {
 
@@ -84,7 +88,8 @@ int convert(RunSettings settings, const std::string& height_text, Console& conso
   const unsigned helpers = std::min(usable_processors() - 1, 3u);
   console.print("- Lese HPGL-Datei " + quoted(settings.hpgl_name));
   in_pass = true;
-  Progress progress(console);
+  ConsoleDots dots(console);
+  Progress progress(dots);
   FileSource raw(hpgl.fd());
   DosTextSource text(raw);
   // The end of the reading pass (`complete`: the drawing was read to its
@@ -95,7 +100,7 @@ int convert(RunSettings settings, const std::string& height_text, Console& conso
       console.print("\n- Fehler beim Lesen der HPGL-Datei " + quoted(settings.hpgl_name));
       return false;
     }
-    if (!store.finish_writing()) {
+    if (!store.flush()) {
       console.print("\n- Fehler beim Schreiben der Temporaerdatei " + quoted(SpoolFile::name()));
       return false;
     }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/ordered_pool.h"
+
 namespace vardek {
 
 namespace {

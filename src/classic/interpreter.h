@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/digits.h"
-#include "platform/platform.h"
+#include "platform/byte_source.h"
 #include "geometry/plot_types.h"
 #include "store/segment_sink.h"
 

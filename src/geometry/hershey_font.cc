@@ -1,10 +1,12 @@
+// The Hershey font reader; tested in tests/geometry/hershey_font_test.cc and,
+// through the labels, in tests/standard/standard_test.cc.
+
 #include "geometry/hershey_font.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstddef>
 
-#include <cstdlib>
+#include "platform/byte_source.h"
+#include "platform/files.h"
 
 namespace vardek {
 
@@ -16,22 +18,18 @@ std::string HersheyFont::path_of(const std::string& name) {
 bool HersheyFont::load(const std::string& path) {
   // A FIFO would hold the open until something writes to it, and a device
   // or a directory is no font either: only a regular file is read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = open_regular_file(path);
   if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+  FileSource source(fd);
   std::string text;
   char buffer[65536];
-  ssize_t got;
+  std::ptrdiff_t got;
   // The biggest of Debian's fonts is about 50 KB; a file far beyond that
   // is no font.
-  while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < (16u << 20)) {
+  while ((got = source.read(buffer, sizeof buffer)) > 0 && text.size() < (16u << 20)) {
     text.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(fd);
+  close_file(fd);
   return got == 0 && parse(text);
 }
 

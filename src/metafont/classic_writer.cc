@@ -6,6 +6,8 @@
 #include <span>
 
 #include "metafont/file_frame.h"
+#include "platform/io_buffer.h"
+#include "platform/ordered_pool.h"
 
 namespace vardek {
 
@@ -74,7 +76,7 @@ std::uint64_t write_draws(SegmentStore& store, OrderedPool<Chunk>& pool, OutputF
 }  // namespace
 
 int write_metafont(const Character& settings, SegmentStore& store, const FileIdentity& drawing,
-                   Console& console, unsigned helpers) {
+                   MessageSink& console, unsigned helpers) {
   const DrawingExtent extent = store.extent();
   if (!extent.empty() && extent.span_y() == 0) {
     console.print("\n\n- Zeichnung hat keine Hoehe\n");

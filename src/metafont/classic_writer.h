@@ -12,9 +12,10 @@
 #include <string>
 
 #include "metafont/file_frame.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "geometry/plot_types.h"
 #include "metafont/character.h"
+#include "metafont/message_sink.h"
 #include "store/segment_store.h"
 
 namespace vardek {
@@ -31,7 +32,7 @@ namespace vardek {
 // spool and writes the file; the file is the same for any number, 0
 // included.
 int write_metafont(const Character& settings, SegmentStore& store, const FileIdentity& drawing,
-                   Console& console, unsigned helpers);
+                   MessageSink& console, unsigned helpers);
 
 }  // namespace vardek
 

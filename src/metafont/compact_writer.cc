@@ -9,6 +9,8 @@
 
 #include "metafont/file_frame.h"
 #include "geometry/polygon_fill.h"
+#include "platform/io_buffer.h"
+#include "platform/ordered_pool.h"
 
 namespace vardek {
 
@@ -459,7 +461,7 @@ class StatementCutter {
 };
 
 template <typename Numbers>
-int write_with(const Character& settings, PathStore& store, const FileIdentity& drawing, Console& console,
+int write_with(const Character& settings, PathStore& store, const FileIdentity& drawing, MessageSink& console,
                unsigned helpers, const std::string& width_mm, const Numbers& numbers,
                double width, std::size_t widest_number, double mm_per_unit, StatementCutter::FillGrid grid,
                double& fill_words) {
@@ -491,7 +493,7 @@ std::size_t number_width(double value) {
 
 }  // namespace
 
-int write_compact(const Character& settings, PathStore& store, const FileIdentity& drawing, Console& console,
+int write_compact(const Character& settings, PathStore& store, const FileIdentity& drawing, MessageSink& console,
                   unsigned helpers) {
   const PathExtent& e = store.extent();
   if (!e.empty() && e.max_y == e.min_y) {

@@ -36,9 +36,10 @@
 #include <cstddef>
 
 #include "store/path_store.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "geometry/plot_types.h"
 #include "metafont/character.h"
+#include "metafont/message_sink.h"
 
 namespace vardek {
 
@@ -72,7 +73,7 @@ inline constexpr double kWordsPerFillPoint = 7;
 // to `helpers` threads format statements while the calling thread reads
 // the spool and writes the file; the file is the same for any number.
 int write_compact(const Character& settings, PathStore& store, const FileIdentity& drawing,
-                  Console& console, unsigned helpers);
+                  MessageSink& console, unsigned helpers);
 
 }  // namespace vardek
 

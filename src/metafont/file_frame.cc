@@ -5,11 +5,16 @@
 #include <charconv>
 #include <cmath>
 
-#include "store/segment_store.h"
+#include "platform/signals.h"
+#include "store/spool_file.h"
 
 namespace vardek {
 
 namespace {
+
+// A file name in double quotes, then the line feed: the end of most
+// messages, as the front end's quoted() (app/console.h) writes it.
+std::string in_quotes(const std::string& name) { return "\"" + name + "\"\n"; }
 
 // The comment line must stay one line whatever the file names hold.
 std::string printable(const std::string& name) {
@@ -138,12 +143,12 @@ std::string character_head(const Character& settings, std::string_view width_mm)
 }
 
 int write_metafont_file(const Character& settings, std::string_view width_mm, const FileIdentity& drawing,
-                        int spool_fd, Console& console,
+                        int spool_fd, MessageSink& console,
                         const std::function<BodyResult(OutputFile&)>& body) {
   const std::string& name = settings.metafont_name;
-  console.print("\n\n- Schreibe METAFONT-Datei " + quoted(name));
-  const std::string spool_failed = "\n- Fehler beim Lesen der Temporaerdatei " + quoted(SpoolFile::name());
-  const std::string write_failed = "\n- Fehler beim Schreiben der METAFONT-Datei " + quoted(name);
+  console.print("\n\n- Schreibe METAFONT-Datei " + in_quotes(name));
+  const std::string spool_failed = "\n- Fehler beim Lesen der Temporaerdatei " + in_quotes(SpoolFile::name());
+  const std::string write_failed = "\n- Fehler beim Schreiben der METAFONT-Datei " + in_quotes(name);
   const std::string head = "% METAFONT-Quelltext " + printable(name) + ", erzeugt aus " +
                            printable(settings.drawing_name) + "\nmode_setup;\n" +
                            character_head(settings, width_mm);
@@ -151,7 +156,7 @@ int write_metafont_file(const Character& settings, std::string_view width_mm, co
   OutputFile out;
 
   if (!out.open(name, &guard)) {
-    console.print("- Fehler beim Erzeugen der METAFONT-Datei " + quoted(name));
+    console.print("- Fehler beim Erzeugen der METAFONT-Datei " + in_quotes(name));
     return 1;
   }
   // The name may lead to the spool or the drawing by a way the check
@@ -162,7 +167,7 @@ int write_metafont_file(const Character& settings, std::string_view width_mm, co
     return 1;
   }
   if (!out.start()) {
-    console.print("- Fehler beim Erzeugen der METAFONT-Datei " + quoted(name));
+    console.print("- Fehler beim Erzeugen der METAFONT-Datei " + in_quotes(name));
     return 1;
   }
   // From here on, every way out but a complete file discards what was

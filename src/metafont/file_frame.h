@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/output_file.h"
 #include "geometry/plot_types.h"
 #include "metafont/character.h"
+#include "metafont/message_sink.h"
 
 namespace vardek {
 
@@ -106,7 +108,7 @@ enum class BodyResult {
 // is discarded instead once it has been emptied. Reports failures on the
 // console; returns the exit status.
 int write_metafont_file(const Character& settings, std::string_view width_mm, const FileIdentity& drawing,
-                        int spool_fd, Console& console,
+                        int spool_fd, MessageSink& console,
                         const std::function<BodyResult(OutputFile&)>& body);
 
 }  // namespace vardek

@@ -1,6 +1,8 @@
 #include "standard/syntax.h"
 
 #include "platform/digits.h"
+#include "platform/io_buffer.h"
+#include "platform/ordered_pool.h"
 
 #include <charconv>
 #include <memory>

@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/byte_source.h"
 
 namespace vardek {
 

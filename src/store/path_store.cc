@@ -1,3 +1,6 @@
+// The path store of the compact output; tested in
+// tests/store/path_store_test.cc.
+
 #include "store/path_store.h"
 
 #include <algorithm>
@@ -11,71 +14,35 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 }  // namespace
 
 PathStore::PathStore(int spool_fd, Progress& progress, PathUnits units)
-    : fd_(spool_fd),
+    // A whole number of records, so that one never straddles the end.
+    : spool_(spool_fd, kBufferSize / path_record_size(units) * path_record_size(units)),
       progress_(progress),
       units_(units),
-      record_size_(path_record_size(units)),
-      // A whole number of records, so that one never straddles the end.
-      buffer_(kBufferSize / record_size_ * record_size_),
-      source_(spool_fd) {}
-
-void PathStore::flush() {
-  if (!write_failed_ && used_ > 0 && !write_fully(fd_, buffer_.data(), used_)) write_failed_ = true;
-  used_ = 0;
-}
+      record_size_(path_record_size(units)) {}
 
 void PathStore::tick() {
   progress_.tick_progress(unticked_);
   unticked_ = 0;
 }
 
-bool PathStore::finish_writing() {
+bool PathStore::flush() {
   tick();
-  flush();
-  return !write_failed_;
-}
-
-bool PathStore::start_reading() {
-  used_ = taken_ = 0;
-  source_ = FileSource(fd_);
-  progress_.reset();
-  return rewind_file(fd_);
-}
-
-bool PathStore::fill() {
-  // Keep a partial record and read behind it.
-  const std::size_t left = used_ - taken_;
-  std::memmove(buffer_.data(), buffer_.data() + taken_, left);
-  used_ = left;
-  taken_ = 0;
-  while (used_ < record_size_) {
-    const std::ptrdiff_t got = source_.read(buffer_.data() + used_, buffer_.size() - used_);
-    if (got < 0) read_failed_ = true;
-    if (got <= 0) return false;
-    used_ += static_cast<std::size_t>(got);
-  }
-  return true;
+  return spool_.flush();
 }
 
 std::size_t PathStore::load_records(char* records, std::size_t max) {
-  std::size_t loaded = 0;
   std::uint64_t lines = 0;
-  bool ended = false;
-  while (loaded < max) {
-    if (used_ - taken_ < record_size_ && !fill()) {
-      ended = true;
-      break;
-    }
-    const std::size_t take = std::min(max - loaded, (used_ - taken_) / record_size_);
-    const char* from = buffer_.data() + taken_;
-    std::memcpy(records + loaded * record_size_, from, take * record_size_);
-    for (std::size_t i = 0; i < take; ++i) {
-      const char kind = from[i * record_size_];
-      lines += kind == static_cast<char>(PathKind::kLine) || kind == static_cast<char>(PathKind::kEdge);
-    }
-    taken_ += take * record_size_;
-    loaded += take;
-  }
+  bool ended;
+  const std::size_t record_size = record_size_;
+  const std::size_t loaded = spool_.read_records(
+      record_size, max, ended, [&](const char* from, std::size_t count, std::size_t first) {
+        std::memcpy(records + first * record_size, from, count * record_size);
+        for (std::size_t i = 0; i < count; ++i) {
+          const char kind = from[i * record_size];
+          lines += kind == static_cast<char>(PathKind::kLine) || kind == static_cast<char>(PathKind::kEdge);
+        }
+      });
+  // The call that finds the end ticks once more.
   progress_.tick_progress(lines + (ended ? 1 : 0));
   return loaded;
 }
@@ -117,9 +84,10 @@ void PathStore::add_segments(const Segment* segments, std::size_t count, bool li
   std::uint64_t starts = 0;
   for (std::size_t i = 0; i < count;) {
     // As many segments as surely fit (two records each), without checks.
-    if (buffer_.size() - used_ < 2 * kRecord) flush();
-    const std::size_t end = std::min(count, i + (buffer_.size() - used_) / (2 * kRecord));
-    char* record = buffer_.data() + used_;
+    if (spool_.room() < 2 * kRecord) spool_.flush();
+    const std::size_t end = std::min(count, i + spool_.room() / (2 * kRecord));
+    char* const begin = spool_.append_at();
+    char* record = begin;
     for (; i < end; ++i) {
       const Segment& s = segments[i];
       if (moved || s.x1 != ux || s.y1 != uy) {
@@ -135,7 +103,7 @@ void PathStore::add_segments(const Segment* segments, std::size_t count, bool li
       ux = s.x2;
       uy = s.y2;
     }
-    used_ = static_cast<std::size_t>(record - buffer_.data());
+    spool_.appended(static_cast<std::size_t>(record - begin));
   }
   static_assert(offsetof(Segment, y1) == offsetof(Segment, x1) + sizeof(PlotCoord) &&
                 offsetof(Segment, y2) == offsetof(Segment, x2) + sizeof(PlotCoord));
@@ -153,23 +121,25 @@ void PathStore::add_points(const PathPoint* points, std::size_t count) {
     PathSink::add_points(points, count);
     return;
   }
-  // Kept in locals while the records are written, and stored at the end.
+  // Kept in locals while the records are written, and stored at the end:
+  // `at` is where the next record goes, `limit` the end of the buffer.
   PathExtent extent = extent_;
-  std::size_t used = used_;
+  char* begin = spool_.append_at();
+  char* at = begin;
+  char* limit = begin + spool_.room();
   std::uint64_t lines = 0;
   std::uint64_t records = 0;
-  char* const buffer = buffer_.data();
   auto put_record = [&](PathKind kind, double x, double y) {
-    if (buffer_.size() - used < kMaxPathRecordSize) {
-      used_ = used;
-      flush();
-      used = used_;
+    if (static_cast<std::size_t>(limit - at) < kMaxPathRecordSize) {
+      spool_.appended(static_cast<std::size_t>(at - begin));
+      spool_.flush();
+      at = begin = spool_.append_at();
+      limit = begin + spool_.room();
     }
-    char* record = buffer + used;
-    record[0] = static_cast<char>(kind);
-    std::memcpy(record + 1, &x, sizeof x);
-    std::memcpy(record + 9, &y, sizeof y);
-    used += kMaxPathRecordSize;
+    at[0] = static_cast<char>(kind);
+    std::memcpy(at + 1, &x, sizeof x);
+    std::memcpy(at + 9, &y, sizeof y);
+    at += kMaxPathRecordSize;
     extent.include(x, y);
     ++records;
   };
@@ -197,7 +167,7 @@ void PathStore::add_points(const PathPoint* points, std::size_t count) {
     y = p.y;
   }
   extent_ = extent;
-  used_ = used;
+  spool_.appended(static_cast<std::size_t>(at - begin));
   moved_ = moved;
   x_ = x;
   y_ = y;

@@ -26,10 +26,11 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/platform.h"
 #include "geometry/plot_types.h"
 #include "store/path_sink.h"
-#include "store/segment_store.h"
+#include "store/progress.h"
+#include "store/segment_sink.h"
+#include "store/spool.h"
 
 namespace vardek {
 
@@ -122,13 +123,17 @@ class PathStore final : public PathSink {
   // starts a new path. The same as move_to and line_to, faster.
   void add_segments(const Segment* segments, std::size_t count, bool lifted);
 
-  // Ends the reading pass: writes out what is buffered and counts the last
-  // dots. False when any record could not be written.
-  bool finish_writing();
+  // Ends the reading pass: writes out what is buffered, so that the spool
+  // holds every record stored, and counts the last dots. False when any
+  // record could not be written.
+  bool flush();
 
   // Starts the writing pass: back to the first record, progress set to 0.
   // False when the spool cannot be rewound.
-  bool start_reading();
+  bool start_reading() {
+    progress_.reset();
+    return spool_.rewind();
+  }
   // Reads up to `max` records into `points`, ticking the progress once for
   // each line (and each kEdge) and once more when it finds the end. Returns how many it
   // read; fewer than `max` only at the end of the spool, after a partial
@@ -139,21 +144,21 @@ class PathStore final : public PathSink {
   std::size_t load_records(char* records, std::size_t max);
   PathUnits units() const { return units_; }
   std::size_t record_size() const { return record_size_; }
-  bool read_failed() const { return read_failed_; }
+  bool read_failed() const { return spool_.read_failed(); }
 
   // The bounding box of every point stored.
   const PathExtent& extent() const { return extent_; }
   std::uint64_t record_count() const { return records_; }
   std::uint64_t line_count() const { return lines_; }
-  int spool_fd() const { return fd_; }
+  int spool_fd() const { return spool_.fd(); }
 
  private:
   // Lines are counted on the console a few thousand at a time.
   static constexpr std::uint64_t kTickEvery = 4096;
 
   void put(PathKind kind, double x, double y) {
-    if (buffer_.size() - used_ < record_size_) flush();
-    char* record = buffer_.data() + used_;
+    if (spool_.room() < record_size_) spool_.flush();
+    char* record = spool_.append_at();
     record[0] = static_cast<char>(kind);
     if (units_ == PathUnits::kPlotterUnits) {
       const auto ux = static_cast<PlotCoord>(x), uy = static_cast<PlotCoord>(y);
@@ -163,15 +168,13 @@ class PathStore final : public PathSink {
       std::memcpy(record + 1, &x, sizeof x);
       std::memcpy(record + 9, &y, sizeof y);
     }
-    used_ += record_size_;
+    spool_.appended(record_size_);
     ++records_;
     extent_.include(x, y);
   }
-  void flush();
   void tick();
-  bool fill();
 
-  int fd_;
+  Spool spool_;
   Progress& progress_;
   PathUnits units_;
   std::size_t record_size_;
@@ -181,12 +184,6 @@ class PathStore final : public PathSink {
   std::uint64_t unticked_ = 0;  // lines stored and not yet counted on the console
   double x_ = 0, y_ = 0;        // the current point
   bool moved_ = true;           // a path starts at the current point with the next line
-  bool write_failed_ = false;
-  bool read_failed_ = false;
-  IoBuffer buffer_;
-  std::size_t used_ = 0;
-  std::size_t taken_ = 0;
-  FileSource source_;
 };
 
 // Turns the classic interpreter's segments into paths: a segment that

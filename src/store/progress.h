@@ -1,29 +1,30 @@
-// The progress dots of the two passes.
+// The progress of the two passes, counted where the records go by: one dot
+// for every ten ticks, handed to a ProgressSink when dots fall due.
 
 #ifndef VARDEK_STORE_PROGRESS_H_
 #define VARDEK_STORE_PROGRESS_H_
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "store/progress_sink.h"
 
 namespace vardek {
 
-// Prints one dot on the console for every ten ticks.
+// Counts ticks inline; calls out only when at least one dot is due.
 class Progress {
  public:
-  explicit Progress(Console& console) : console_(console) {}
-  // Counts `times` segments; every tenth one counted prints a dot.
+  explicit Progress(ProgressSink& sink) : sink_(sink) {}
+  // Counts `times` ticks; every tenth one counted makes a dot.
   void tick_progress(std::uint64_t times = 1) {
     const std::uint64_t total = count_ + times;
     count_ = static_cast<int>(total % 10);
-    if (total >= 10) console_.dots(total / 10);
+    if (total >= 10) sink_.dots_due(total / 10);
   }
   // Starts counting afresh, as each pass does.
   void reset() { count_ = 0; }
 
  private:
-  Console& console_;
+  ProgressSink& sink_;
   int count_ = 0;
 };
 

@@ -1,3 +1,6 @@
+// The segment store of the classic output and its spool records; tested in
+// tests/store/segment_store_test.cc.
+
 #include "store/segment_store.h"
 
 #include <algorithm>
@@ -7,7 +10,7 @@
 namespace vardek {
 
 namespace {
-constexpr std::size_t kBufferSize = 256 * 1024;  // a multiple of kRecordSize
+constexpr std::size_t kBufferSize = 256 * 1024;  // a multiple of kSegmentRecordSize
 
 // Four 16-bit lanes, compared lane by lane in one instruction.
 using Lanes = std::int16_t __attribute__((vector_size(8)));
@@ -15,8 +18,8 @@ using Lanes = std::int16_t __attribute__((vector_size(8)));
 
 void encode_segment(const Segment& s, unsigned char* record) {
   if constexpr (std::endian::native == std::endian::little) {
-    static_assert(sizeof(Segment) == kRecordSize);
-    std::memcpy(record, &s, kRecordSize);  // the record is the struct's bytes
+    static_assert(sizeof(Segment) == kSegmentRecordSize);
+    std::memcpy(record, &s, kSegmentRecordSize);  // the record is the struct's bytes
   } else {
     const PlotCoord fields[4] = {s.x1, s.y1, s.x2, s.y2};
     for (int i = 0; i < 4; ++i) {
@@ -30,7 +33,7 @@ void encode_segment(const Segment& s, unsigned char* record) {
 Segment decode_segment(const unsigned char* record) {
   if constexpr (std::endian::native == std::endian::little) {
     Segment s;
-    std::memcpy(&s, record, kRecordSize);
+    std::memcpy(&s, record, kSegmentRecordSize);
     return s;
   } else {
     auto field = [record](int i) {
@@ -40,19 +43,8 @@ Segment decode_segment(const unsigned char* record) {
   }
 }
 
-SpoolFile::~SpoolFile() {
-  if (fd_ >= 0) close_file(fd_);
-}
-
-bool SpoolFile::create(bool unnamed) {
-  // The open descriptor is all the run needs: the file has no name, or
-  // loses it at once.
-  fd_ = create_private_file(kPattern, unnamed);
-  return fd_ >= 0;
-}
-
 SegmentStore::SegmentStore(int spool_fd, Progress& progress)
-    : fd_(spool_fd), progress_(progress), buffer_(kBufferSize), source_(spool_fd) {}
+    : spool_(spool_fd, kBufferSize), progress_(progress) {}
 
 void SegmentStore::store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) {
   const Segment segment{x1, y1, x2, y2};
@@ -66,17 +58,17 @@ void SegmentStore::store_segments(const Segment* segments, std::size_t count) {
   std::memcpy(&low, low_, sizeof low);
   std::memcpy(&high, high_, sizeof high);
   while (count > 0) {
-    if (used_ == buffer_.size()) finish_writing();
-    const std::size_t take = std::min(count, (buffer_.size() - used_) / kRecordSize);
-    auto* record = reinterpret_cast<unsigned char*>(buffer_.data()) + used_;
+    if (spool_.room() == 0) spool_.flush();
+    const std::size_t take = std::min(count, spool_.room() / kSegmentRecordSize);
+    auto* record = reinterpret_cast<unsigned char*>(spool_.append_at());
     for (std::size_t i = 0; i < take; ++i) {
       Lanes point;
       std::memcpy(&point, &segments[i], sizeof point);
       low = point < low ? point : low;
       high = point > high ? point : high;
-      encode_segment(segments[i], record + i * kRecordSize);
+      encode_segment(segments[i], record + i * kSegmentRecordSize);
     }
-    used_ += take * kRecordSize;
+    spool_.appended(take * kSegmentRecordSize);
     segments += take;
     count -= take;
   }
@@ -91,54 +83,17 @@ DrawingExtent SegmentStore::extent() const {
           std::min(low_[1], low_[3]), std::max(high_[1], high_[3])};
 }
 
-bool SegmentStore::finish_writing() {
-  if (!write_failed_ && used_ > 0 &&
-      !write_fully(fd_, buffer_.data(), used_)) {
-    write_failed_ = true;
-  }
-  used_ = 0;
-  return !write_failed_;
-}
-
-bool SegmentStore::start_reading() {
-  used_ = taken_ = 0;
-  source_ = FileSource(fd_);  // forgets an end met before
-  progress_.reset();
-  return rewind_file(fd_);
-}
-
-bool SegmentStore::fill() {
-  // Keep a partial record and read behind it.
-  std::size_t left = used_ - taken_;
-  std::memmove(buffer_.data(), buffer_.data() + taken_, left);
-  used_ = left;
-  taken_ = 0;
-  while (used_ < kRecordSize) {
-    std::ptrdiff_t got =
-        source_.read(buffer_.data() + used_, buffer_.size() - used_);
-    if (got < 0) read_failed_ = true;
-    if (got <= 0) return false;
-    used_ += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 bool SegmentStore::load_segment(Segment& segment) { return load_segments(&segment, 1) == 1; }
 
 std::size_t SegmentStore::load_segments(Segment* segments, std::size_t max) {
-  std::size_t loaded = 0;
-  while (loaded < max) {
-    if (used_ - taken_ < kRecordSize && !fill()) {
-      progress_.tick_progress(loaded + 1);
-      return loaded;
-    }
-    const std::size_t take = std::min(max - loaded, (used_ - taken_) / kRecordSize);
-    const auto* record = reinterpret_cast<const unsigned char*>(buffer_.data()) + taken_;
-    for (std::size_t i = 0; i < take; ++i) segments[loaded + i] = decode_segment(record + i * kRecordSize);
-    taken_ += take * kRecordSize;
-    loaded += take;
-  }
-  progress_.tick_progress(loaded);
+  bool ended;
+  const std::size_t loaded = spool_.read_records(
+      kSegmentRecordSize, max, ended, [segments](const char* records, std::size_t count, std::size_t first) {
+        const auto* record = reinterpret_cast<const unsigned char*>(records);
+        for (std::size_t i = 0; i < count; ++i) segments[first + i] = decode_segment(record + i * kSegmentRecordSize);
+      });
+  // The call that finds the end ticks once more.
+  progress_.tick_progress(loaded + (ended ? 1 : 0));
   return loaded;
 }
 

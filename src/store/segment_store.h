@@ -12,44 +12,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "platform/platform.h"
 #include "geometry/plot_types.h"
 #include "store/progress.h"
 #include "store/segment_sink.h"
+#include "store/spool.h"
 
 namespace vardek {
 
-inline constexpr std::size_t kRecordSize = 8;
+inline constexpr std::size_t kSegmentRecordSize = 8;
 
 // Encodes and decodes one spool record.
 void encode_segment(const Segment& segment, unsigned char* record);
 Segment decode_segment(const unsigned char* record);
-
-// The spool file of one run, in the current directory: a file without a
-// name where the file system allows, otherwise created exclusively under a
-// name unique to the run and removed from the directory at once. The
-// storage goes when this object closes the descriptor. Messages name it by
-// its pattern.
-class SpoolFile {
- public:
-  static constexpr char kPattern[] = "VARDEK-XXXXXX.TMP";
-
-  SpoolFile() = default;
-  ~SpoolFile();
-  SpoolFile(const SpoolFile&) = delete;
-  SpoolFile& operator=(const SpoolFile&) = delete;
-
-  // Creates the file; false when it cannot be created. With `unnamed`
-  // false it never tries a file without a name.
-  bool create(bool unnamed = true);
-  int fd() const { return fd_; }
-  static constexpr const char* name() { return kPattern; }
-
- private:
-  int fd_ = -1;
-};
 
 // Appends segments to an open, empty, read-write spool descriptor (which it
 // does not own) and reads them back.
@@ -63,13 +38,16 @@ class SegmentStore : public SegmentSink {
   // The same for `count` segments at once.
   void store_segments(const Segment* segments, std::size_t count) override;
 
-  // Ends the reading pass: writes out what is buffered. False when any
-  // record could not be written.
-  bool finish_writing();
+  // Ends the reading pass: writes out what is buffered, so that the spool
+  // holds every record stored. False when any record could not be written.
+  bool flush() { return spool_.flush(); }
 
   // Starts the writing pass: back to the first record, progress set to 0.
   // False when the spool cannot be rewound.
-  bool start_reading();
+  bool start_reading() {
+    progress_.reset();
+    return spool_.rewind();
+  }
 
   // Writing pass: ticks the progress (also on the call that finds the end),
   // then reads the next record. False at the end of the spool, after a
@@ -80,29 +58,21 @@ class SegmentStore : public SegmentSink {
   // Returns how many it read; fewer than `max` only at the end of the spool,
   // after a partial record, or on a read error.
   std::size_t load_segments(Segment* segments, std::size_t max);
-  bool read_failed() const { return read_failed_; }
-  int spool_fd() const { return fd_; }
+  bool read_failed() const { return spool_.read_failed(); }
+  int spool_fd() const { return spool_.fd(); }
 
   // The bounding box of the end points stored so far.
   DrawingExtent extent() const;
   std::uint64_t segment_count() const { return count_; }
 
  private:
-  bool fill();
-
-  int fd_;
+  Spool spool_;
   Progress& progress_;
   // Running minimum and maximum of (x1, y1, x2, y2), lane by lane; the
   // extent combines the two halves.
   alignas(8) PlotCoord low_[4] = {INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX};
   alignas(8) PlotCoord high_[4] = {INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN};
   std::uint64_t count_ = 0;
-  bool write_failed_ = false;
-  bool read_failed_ = false;
-  IoBuffer buffer_;
-  std::size_t used_ = 0;   // bytes in the buffer
-  std::size_t taken_ = 0;  // bytes already loaded (writing pass)
-  FileSource source_;
 };
 
 }  // namespace vardek

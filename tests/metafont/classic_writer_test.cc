@@ -107,7 +107,7 @@ struct WriterFixture : test::StoreFixture {
 
   WriterFixture(std::vector<Segment> segments, float height) {
     for (const Segment& s : segments) store.store_segment(s.x1, s.y1, s.x2, s.y2);
-    EXPECT_TRUE(store.finish_writing());
+    EXPECT_TRUE(store.flush());
     settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height};
   }
   int write() { return write_metafont(settings, store, FileIdentity{}, console, helpers); }

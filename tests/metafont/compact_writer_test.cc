@@ -1,7 +1,6 @@
-// The compact output and its store: paths go into the spool and come back
-// unchanged, connected segments of the classic reading join, and the
-// statements written keep METAFONT's limits (points per path, characters
-// per line) and the cull rhythm.
+// The compact output: the statements written keep METAFONT's limits
+// (points per path, characters per line) and the cull rhythm. Its store
+// is tested in tests/store/path_store_test.cc.
 
 #include "metafont/compact_writer.h"
 
@@ -43,19 +42,11 @@ std::vector<std::string> millimetre_numbers(const std::string& text) {
   return out;
 }
 
-struct PathFixture : test::StoreFixture {
-  explicit PathFixture(PathUnits units = PathUnits::kExact) : paths(fd, progress, units) {}
-  PathStore paths;
+struct PathFixture : test::PathStoreFixture {
+  using PathStoreFixture::PathStoreFixture;
   Character settings;
-  std::vector<PathPoint> load_all() {
-    std::vector<PathPoint> out(paths.record_count() + 5);
-    EXPECT_TRUE(paths.start_reading());
-    out.resize(paths.load_points(out.data(), out.size()));
-    EXPECT_FALSE(paths.read_failed());
-    return out;
-  }
   int write(float height, unsigned helpers) {
-    EXPECT_TRUE(paths.finish_writing());
+    EXPECT_TRUE(paths.flush());
     settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height};
     return write_compact(settings, paths, FileIdentity{}, console, helpers);
   }
@@ -66,74 +57,6 @@ struct PathFixture : test::StoreFixture {
     return text.substr(text.find('\n', start) + 1);
   }
 };
-
-TEST(PathStore, KeepsPathsAndTheirExtentAndCountsLines) {
-  PathFixture f;
-  f.paths.move_to(5, 5);
-  f.paths.move_to(1, 2);  // only the last move before a line counts
-  f.paths.line_to(3.25, -4);
-  f.paths.line_to(1e9, 0.001);
-  f.paths.move_to(7, 7);  // a move with no line after it leaves nothing
-  f.paths.move_to(-8, 9);
-  f.paths.line_to(-8, 9);
-  for (int i = 0; i < 20; ++i) f.paths.line_to(i, i);
-  ASSERT_TRUE(f.paths.finish_writing());
-  EXPECT_EQ(f.paths.line_count(), 23u);
-  EXPECT_EQ(f.paths.record_count(), 25u);
-  EXPECT_EQ(test::read_file(f.dir / "spool").size(), 25 * f.paths.record_size());
-  EXPECT_EQ(f.console_text.str(), "..");
-  std::vector<PathPoint> expected = {{PathKind::kStart, 1, 2}, {PathKind::kLine, 3.25, -4},
-                                     {PathKind::kLine, 1e9, 0.001}, {PathKind::kStart, -8, 9},
-                                     {PathKind::kLine, -8, 9}};
-  for (int i = 0; i < 20; ++i) expected.push_back({PathKind::kLine, static_cast<double>(i), static_cast<double>(i)});
-  EXPECT_EQ(f.load_all(), expected);
-  EXPECT_EQ(f.console_text.str(), "....") << "(23 + 1) / 10 dots in the writing pass";
-  const PathExtent& e = f.paths.extent();
-  EXPECT_EQ(e.min_x, -8);
-  EXPECT_EQ(e.max_x, 1e9);
-  EXPECT_EQ(e.min_y, -4);
-  EXPECT_EQ(e.max_y, 19);
-}
-
-TEST(PathStore, ReadsBackAcrossBuffersAndNoticesWhatIsMissing) {
-  for (PathUnits units : {PathUnits::kExact, PathUnits::kPlotterUnits}) {
-    PathFixture f(units);
-    const bool exact = units == PathUnits::kExact;
-    for (int i = 0; i < 100000; ++i) {
-      if (i % 37 == 0) f.paths.move_to(i % 30000, -(i % 30000));
-      f.paths.line_to(exact ? i * 0.5 : i % 30000 - 15000, i % 300);
-    }
-    ASSERT_TRUE(f.paths.finish_writing());
-    const std::vector<PathPoint> all = f.load_all();
-    ASSERT_EQ(all.size(), f.paths.record_count());
-    EXPECT_EQ(all[37 + 1], (PathPoint{PathKind::kStart, 37, -37}));
-    EXPECT_EQ(all.back(), (PathPoint{PathKind::kLine, exact ? 99999 * 0.5 : 99999 % 30000 - 15000, 99999 % 300}));
-    // A spool cut short in the middle of a record gives back whole records.
-    ASSERT_EQ(::ftruncate(f.fd, static_cast<off_t>(10 * f.paths.record_size() + 3)), 0);
-    std::vector<PathPoint> some(20);
-    ASSERT_TRUE(f.paths.start_reading());
-    EXPECT_EQ(f.paths.load_points(some.data(), some.size()), 10u);
-  }
-}
-
-TEST(SegmentPaths, JoinsSegmentsThatMeetWithoutALift) {
-  PathFixture f(PathUnits::kPlotterUnits);
-  SegmentPaths joined(f.paths);
-  joined.store_segment(0, 0, 10, 0);
-  joined.store_segment(10, 0, 10, 10);  // goes on
-  joined.store_segment(5, 5, 6, 6);     // starts elsewhere
-  joined.lift_pen();
-  joined.store_segment(6, 6, 7, 7);  // meets, but the pen was lifted
-  const Segment batch[] = {{7, 7, 8, 8}, {8, 8, 8, 8}, {9, 9, 1, 1}};
-  joined.store_segments(batch, 3);
-  ASSERT_TRUE(f.paths.finish_writing());
-  const std::vector<PathPoint> expected = {
-      {PathKind::kStart, 0, 0}, {PathKind::kLine, 10, 0}, {PathKind::kLine, 10, 10},
-      {PathKind::kStart, 5, 5}, {PathKind::kLine, 6, 6},  {PathKind::kStart, 6, 6},
-      {PathKind::kLine, 7, 7},  {PathKind::kLine, 8, 8},  {PathKind::kLine, 8, 8},
-      {PathKind::kStart, 9, 9}, {PathKind::kLine, 1, 1}};
-  EXPECT_EQ(f.load_all(), expected);
-}
 
 TEST(WriteCompact, JoinsPathsIntoDrawStatements) {
   PathFixture f(PathUnits::kPlotterUnits);
@@ -162,7 +85,7 @@ TEST(WriteCompact, ClassicNumbersAreTheClassicOutputsNumbers) {
   const std::vector<Segment> segments = {{0, 0, 159, 80}, {159, 80, 3, 7}, {1, 2, 11, 79}};
   test::StoreFixture classic_store;
   for (const Segment& s : segments) classic_store.store.store_segment(s.x1, s.y1, s.x2, s.y2);
-  ASSERT_TRUE(classic_store.store.finish_writing());
+  ASSERT_TRUE(classic_store.store.flush());
   Character classic_settings{.drawing_name = "in.plt", .metafont_name = classic_store.dir / "c.mf", .height_mm = 1};
   ASSERT_EQ(write_metafont(classic_settings, classic_store.store, FileIdentity{}, classic_store.console, 0), 0);
   const std::string classic = test::read_file(classic_settings.metafont_name);

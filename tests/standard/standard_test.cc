@@ -13,7 +13,7 @@
 
 #include "standard/plotter.h"
 #include "standard/syntax.h"
-#include "platform/platform.h"
+#include "platform/byte_source.h"
 #include "support/test_support.h"
 
 namespace vardek {

@@ -1,3 +1,6 @@
+// The segment store of the classic output: its records, extent, dots and
+// failures.
+
 #include "store/segment_store.h"
 
 #include <fcntl.h>
@@ -9,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/recording_console.h"
 #include "support/store_fixture.h"
 #include "support/test_support.h"
 
@@ -35,7 +39,7 @@ TEST(SegmentStore, WritesEightByteLittleEndianRecords) {
   f.store.store_segment(-1, 0, 32767, -32768);
   f.store.store_segment(1, 2, 3, 4);
   f.store.store_segment(5, 6, 7, 8);
-  ASSERT_TRUE(f.store.finish_writing());
+  ASSERT_TRUE(f.store.flush());
   std::string bytes = f.spool_bytes();
   ASSERT_EQ(bytes.size(), 32u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\x64\x00\x64\x00\xC8\x00\x64\x00", 8));
@@ -51,7 +55,7 @@ TEST(SegmentStore, ReadsBackEverySegmentInOrderAcrossBuffers) {
     stored.push_back(s);
     f.store.store_segment(s.x1, s.y1, s.x2, s.y2);
   }
-  ASSERT_TRUE(f.store.finish_writing());
+  ASSERT_TRUE(f.store.flush());
   EXPECT_EQ(f.store.segment_count(), stored.size());
   EXPECT_EQ(f.load_all(), stored);
 }
@@ -69,8 +73,8 @@ TEST(SegmentStore, BatchesAreStoredAsSingleSegmentsAre) {
   for (std::size_t at = 0, n = 1; at < segments.size(); at += n, n = n * 3 % 40961 + 1) {
     batched.store.store_segments(segments.data() + at, std::min(n, segments.size() - at));
   }
-  ASSERT_TRUE(single.store.finish_writing());
-  ASSERT_TRUE(batched.store.finish_writing());
+  ASSERT_TRUE(single.store.flush());
+  ASSERT_TRUE(batched.store.flush());
   EXPECT_EQ(batched.store.segment_count(), segments.size());
   EXPECT_EQ(batched.spool_bytes(), single.spool_bytes());
   const DrawingExtent a = single.store.extent(), b = batched.store.extent();
@@ -82,7 +86,7 @@ TEST(SegmentStore, BatchesAreStoredAsSingleSegmentsAre) {
 TEST(SegmentStore, IgnoresAPartialRecordAtTheEnd) {
   StoreFixture f;
   f.store.store_segment(1, 2, 3, 4);
-  ASSERT_TRUE(f.store.finish_writing());
+  ASSERT_TRUE(f.store.flush());
   ASSERT_EQ(::write(f.fd, "\x01\x02\x03", 3), 3);
   EXPECT_EQ(f.load_all(), (std::vector<Segment>{{1, 2, 3, 4}}));
 }
@@ -113,7 +117,7 @@ TEST(SegmentStore, PrintsADotPerTenSegmentsInEachPass) {
   for (const auto& c : cases) {
     StoreFixture f;
     for (int i = 0; i < c.segments; ++i) f.store.store_segment(0, 0, 1, 1);
-    ASSERT_TRUE(f.store.finish_writing());
+    ASSERT_TRUE(f.store.flush());
     EXPECT_EQ(f.console_text.str(), std::string(c.reading_dots, '.')) << c.segments;
     f.console_text.str("");
     f.load_all();
@@ -123,13 +127,13 @@ TEST(SegmentStore, PrintsADotPerTenSegmentsInEachPass) {
 
 TEST(SegmentStore, ReportsWriteAndReadFailures) {
   std::ostringstream text;
-  Console console(text, false);
+  test::RecordingConsole console(text);
   Progress progress(console);
   int full = ::open("/dev/full", O_RDWR);
   ASSERT_GE(full, 0);
   SegmentStore on_full(full, progress);
   on_full.store_segment(1, 2, 3, 4);
-  EXPECT_FALSE(on_full.finish_writing());
+  EXPECT_FALSE(on_full.flush());
   ::close(full);
 
   ScratchDir dir;

@@ -1,16 +1,15 @@
-#include "platform/platform.h"
+// The output file: opened beside or in place, written through its buffer,
+// closed into the output's place or discarded; tested in
+// tests/platform/output_file_test.cc and tests/program/cleanup_test.cc.
 
-#include <atomic>
+#include "platform/output_file.h"
+
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <thread>
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sched.h>
 #include <limits.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -18,202 +17,13 @@
 
 namespace vardek {
 
-std::ptrdiff_t FileSource::read(char* buffer, std::size_t capacity) {
-  if (final_ <= 0) return final_;
-  for (;;) {
-    ssize_t got = ::read(fd_, buffer, capacity);
-    if (got > 0) return got;
-    if (got < 0 && errno == EINTR) continue;
-    final_ = got < 0 ? -1 : 0;
-    return final_;
-  }
-}
-
-std::ptrdiff_t MemorySource::read(char* buffer, std::size_t capacity) {
-  std::size_t n = std::min({capacity, piece_, text_.size()});
-  std::memcpy(buffer, text_.data(), n);
-  text_.remove_prefix(n);
-  return static_cast<std::ptrdiff_t>(n);
-}
-
-std::ptrdiff_t DosTextSource::read(char* buffer, std::size_t capacity) {
-  while (!ended_) {
-    std::ptrdiff_t got = raw_.read(buffer, capacity);
-    if (got <= 0) return got;
-    char* end = buffer + got;
-    if (char* stop = static_cast<char*>(std::memchr(buffer, 0x1A, got))) {
-      end = stop;
-      ended_ = true;
-    }
-    // Close up over carriage returns.
-    char* out = static_cast<char*>(std::memchr(buffer, '\r', end - buffer));
-    if (out != nullptr) {
-      for (const char* in = out; in != end; ++in) {
-        if (*in != '\r') *out++ = *in;
-      }
-      end = out;
-    }
-    if (end != buffer) return end - buffer;
-    // A block of nothing but carriage returns: read on.
-  }
-  return 0;
-}
-
-bool ensure_standard_descriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    // open() takes the lowest free number, which is this one.
-    const int opened = ::open("/dev/null", O_RDWR);
-    if (opened != fd) {
-      if (opened >= 0) ::close(opened);
-      return false;
-    }
-  }
-  return true;
-}
-
-int open_for_reading(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool identify(int fd, FileIdentity& identity) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return false;
-  identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  return true;
-}
-
-bool names_same_file(int fd, const std::string& path) {
-  struct stat a, b;
-  if (::fstat(fd, &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-int create_unique_file(const char* pattern, std::string& name) {
-  std::string candidate = pattern;
-  const char* x = std::strstr(pattern, "XXXXXX");
-  if (x == nullptr) return -1;
-  int suffix = static_cast<int>(std::strlen(x + 6));
-  // mkostemps opens with O_CREAT | O_EXCL and mode 0600: a link standing at
-  // the name is never followed, an existing file never reused.
-  int fd = ::mkostemps(candidate.data(), suffix, O_CLOEXEC);
-  if (fd < 0) return -1;
-  name = candidate;
-  return fd;
-}
-
-int create_private_file(const char* pattern, bool unnamed) {
-  if (unnamed) {
-    // A file without a name: nothing, not even a kill, can leave it behind.
-    const int fd = ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    // Not every file system has such files; any other reason to fail shows
-    // up again below.
-  }
-  std::string name;
-  const int fd = create_unique_file(pattern, name);
-  if (fd >= 0) ::unlink(name.c_str());
-  return fd;
-}
-
-bool close_file(int fd) {
-  // On Linux the descriptor is released even when close reports EINTR.
-  return ::close(fd) == 0;
-}
-
-bool is_terminal(int fd) { return ::isatty(fd) == 1; }
-
-unsigned usable_processors() {
-  cpu_set_t set;
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int count = CPU_COUNT(&set);
-    if (count > 0) return static_cast<unsigned>(count);
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-void keep_signals_off_this_thread() {
-  sigset_t set;
-  ::sigfillset(&set);
-  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) ::sigdelset(&set, fault);
-  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
-void discard_output(const DiscardPlan& plan) noexcept {
-  if (plan.fd < 0 || !plan.regular) return;
-  // Should emptying fail, removing the name is still the best left to do.
-  [[maybe_unused]] const int emptied = ::ftruncate(plan.fd, 0);
-  struct stat st;
-  if (::lstat(plan.path, &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<std::uint64_t>(st.st_dev) == plan.identity.device &&
-      static_cast<std::uint64_t>(st.st_ino) == plan.identity.inode) {
-    ::unlink(plan.path);
-  }
-}
-
-namespace {
-
-constexpr int kInterrupts[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// The plan the interrupt handler carries out. A signal handler can reach
-// nothing but a variable of the process, so this is the program's one:
-// set only while an InterruptGuard lives.
-std::atomic<const DiscardPlan*> interrupt_plan{nullptr};
-static_assert(std::atomic<const DiscardPlan*>::is_always_lock_free);
-
-void on_interrupt(int signal) {
-  if (const DiscardPlan* plan = interrupt_plan.exchange(nullptr)) discard_output(*plan);
-  // The signal stays blocked until the handler returns; then its default
-  // action ends the process.
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-void interrupt_set(sigset_t& set) {
-  ::sigemptyset(&set);
-  for (int s : kInterrupts) ::sigaddset(&set, s);
-}
-
-}  // namespace
-
-InterruptGuard::InterruptGuard() {
-  struct sigaction action {};
-  action.sa_handler = on_interrupt;
-  interrupt_set(action.sa_mask);
-  for (int i = 0; i < 4; ++i) ::sigaction(kInterrupts[i], &action, &previous_[i]);
-}
-
-InterruptGuard::~InterruptGuard() {
-  interrupt_plan.store(nullptr);
-  for (int i = 0; i < 4; ++i) ::sigaction(kInterrupts[i], &previous_[i], nullptr);
-}
-
-void InterruptGuard::protect(const DiscardPlan* plan) { interrupt_plan.store(plan); }
-
-InterruptGuard::Hold::Hold() {
-  sigset_t set;
-  interrupt_set(set);
-  ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
-}
-
-InterruptGuard::Hold::~Hold() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-
 OutputFile::~OutputFile() { end(started_); }
 
 namespace {
 
 constexpr int kOutputFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 
-bool same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+bool same_file(const struct stat& a, const struct stat& b) { return identity_of(a) == identity_of(b); }
 
 // True when `st` is the file of standard input, output or error, which
 // the console may be writing to.
@@ -339,7 +149,7 @@ bool OutputFile::open_beside(const std::string& target, const struct stat* old) 
     replacing_ = true;
     return true;
   }
-  identity_ = {static_cast<std::uint64_t>(old->st_dev), static_cast<std::uint64_t>(old->st_ino)};
+  identity_ = identity_of(*old);
   // Only root may give a file away; anyone may give it a group of theirs,
   // and otherwise it stays ours. The mode comes after, since a change of
   // owner clears the set-user-ID and set-group-ID bits.
@@ -382,7 +192,7 @@ bool OutputFile::open_in_place(const std::string& path) {
     end(false);
     return false;
   }
-  plan_.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  plan_.identity = identity_of(st);
   plan_.regular = S_ISREG(st.st_mode);
   identity_ = plan_.identity;
   return true;
@@ -391,7 +201,7 @@ bool OutputFile::open_in_place(const std::string& path) {
 void OutputFile::take_over() {
   struct stat st;
   if (::fstat(plan_.fd, &st) == 0) {
-    plan_.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    plan_.identity = identity_of(st);
     plan_.regular = S_ISREG(st.st_mode);
   }
   started_ = true;
@@ -416,19 +226,6 @@ void OutputFile::end(bool discard) {
   plan_.fd = -1;
   started_ = false;
 }
-
-bool write_fully(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t put = ::write(fd, data, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-bool rewind_file(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
 
 bool OutputFile::flush() {
   if (!failed_ && used_ > 0 && !write_fully(plan_.fd, buffer_.data(), used_)) failed_ = true;

@@ -1,0 +1,65 @@
+// Where the user reads what the run says: the console, the quoting of the
+// file names its messages end in, and the progress dots of the stores
+// printed on it. The floors below never see the console: the stores report
+// their dots through the ProgressSink they are given (store/progress_sink.h),
+// the writers their messages through a MessageSink (metafont/message_sink.h).
+
+#ifndef VARDEK_APP_CONSOLE_H_
+#define VARDEK_APP_CONSOLE_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "metafont/message_sink.h"
+#include "store/progress_sink.h"
+
+namespace vardek {
+
+// The end of most console messages: a file name in double quotes, then the
+// line feed.
+inline std::string quoted(const std::string& name) { return "\"" + name + "\"\n"; }
+
+// Where the user reads progress and messages. On a terminal messages and
+// dots are shown as soon as they are printed; into a file or a pipe the
+// output is buffered.
+class Console final : public MessageSink {
+ public:
+  Console(std::ostream& out, bool interactive) : out_(out), interactive_(interactive) {}
+
+  void print(std::string_view text) override {
+    out_ << text;
+    if (interactive_) out_.flush();
+  }
+  // `count` dots at once, shown together on a terminal.
+  void dots(std::size_t count) {
+    static constexpr char kDots[] = "................................................................";
+    for (std::size_t n; count > 0; count -= n) {
+      n = std::min(count, sizeof kDots - 1);
+      out_.rdbuf()->sputn(kDots, static_cast<std::streamsize>(n));
+    }
+    if (interactive_) out_.flush();
+  }
+  void flush() { out_.flush(); }
+
+ private:
+  std::ostream& out_;
+  bool interactive_;
+};
+
+// The stores' progress dots, printed on the console as they fall due.
+class ConsoleDots final : public ProgressSink {
+ public:
+  explicit ConsoleDots(Console& console) : console_(console) {}
+  void dots_due(std::uint64_t count) override { console_.dots(count); }
+
+ private:
+  Console& console_;
+};
+
+}  // namespace vardek
+
+#endif  // VARDEK_APP_CONSOLE_H_

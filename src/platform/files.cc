@@ -1,0 +1,120 @@
+// Opening, identifying, creating, writing and closing files; tested in
+// tests/platform/files_test.cc.
+
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vardek {
+
+namespace {
+
+// Opens `path` with `flags` and keeps the descriptor when `wanted` accepts
+// what it leads to; -1 otherwise.
+template <typename Accept>
+int open_checked(const std::string& path, int flags, Accept wanted) {
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !wanted(st)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool ensure_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // open() takes the lowest free number, which is this one.
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened != fd) {
+      if (opened >= 0) ::close(opened);
+      return false;
+    }
+  }
+  return true;
+}
+
+int open_for_reading(const std::string& path) {
+  return open_checked(path, O_RDONLY | O_CLOEXEC, [](const struct stat& st) { return !S_ISDIR(st.st_mode); });
+}
+
+int open_regular_file(const std::string& path) {
+  return open_checked(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                      [](const struct stat& st) { return S_ISREG(st.st_mode); });
+}
+
+FileIdentity identity_of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool identify(int fd, FileIdentity& identity) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  identity = identity_of(st);
+  return true;
+}
+
+bool names_same_file(int fd, const std::string& path) {
+  struct stat a, b;
+  if (::fstat(fd, &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
+  return identity_of(a) == identity_of(b);
+}
+
+int create_unique_file(const char* pattern, std::string& name) {
+  std::string candidate = pattern;
+  const char* x = std::strstr(pattern, "XXXXXX");
+  if (x == nullptr) return -1;
+  int suffix = static_cast<int>(std::strlen(x + 6));
+  // mkostemps opens with O_CREAT | O_EXCL and mode 0600: a link standing at
+  // the name is never followed, an existing file never reused.
+  int fd = ::mkostemps(candidate.data(), suffix, O_CLOEXEC);
+  if (fd < 0) return -1;
+  name = candidate;
+  return fd;
+}
+
+int create_private_file(const char* pattern, bool unnamed) {
+  if (unnamed) {
+    // A file without a name: nothing, not even a kill, can leave it behind.
+    const int fd = ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    // Not every file system has such files; any other reason to fail shows
+    // up again below.
+  }
+  std::string name;
+  const int fd = create_unique_file(pattern, name);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
+bool write_fully(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t put = ::write(fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool rewind_file(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
+
+bool close_file(int fd) {
+  // On Linux the descriptor is released even when close reports EINTR.
+  return ::close(fd) == 0;
+}
+
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+}  // namespace vardek

@@ -1,0 +1,57 @@
+// The Hershey font reader: the .jhf records, their glyphs and strokes, and
+// the files it refuses to read.
+
+#include "geometry/hershey_font.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "support/test_support.h"
+
+namespace vardek {
+namespace {
+
+// Two records: a space (margins only), then "!" with two strokes, its
+// pairs running on over a line break.
+const std::string kFont =
+    "12345  1JZ\n"
+    "12346  6MWRFRT\n RRYQZR[SZRY\n";
+
+TEST(HersheyFont, ReadsGlyphsInAsciiOrder) {
+  HersheyFont font;
+  ASSERT_TRUE(font.parse(kFont));
+  EXPECT_EQ(font.glyph(' '), nullptr) << "a space is no glyph";
+  const HersheyGlyph* bang = font.glyph('!');
+  ASSERT_NE(bang, nullptr);
+  ASSERT_EQ(bang->strokes.size(), 2u);
+  ASSERT_EQ(bang->strokes[0].size(), 2u);
+  EXPECT_EQ(bang->strokes[0][0].x, 0);
+  EXPECT_EQ(bang->strokes[0][0].y, -12);
+  EXPECT_EQ(bang->strokes[0][1].y, 2);
+  EXPECT_EQ(bang->strokes[1].size(), 2u);
+  EXPECT_EQ(font.glyph('"'), nullptr) << "beyond the records read";
+  EXPECT_FALSE(HersheyFont().parse("not a font"));
+}
+
+TEST(HersheyFont, LoadsRegularFilesOnly) {
+  test::ScratchDir dir;
+  test::write_file(dir / "two.jhf", kFont);
+  test::write_file(dir / "none.jhf", "12345 xx\n");
+  ASSERT_EQ(::mkfifo((dir / "fifo.jhf").c_str(), 0600), 0);
+  HersheyFont font;
+  EXPECT_TRUE(font.load(dir / "two.jhf"));
+  EXPECT_NE(font.glyph('!'), nullptr);
+  // A FIFO is refused at once, without waiting for a writer.
+  for (const std::string& path : {dir / "none.jhf", dir / "fifo.jhf", dir.path(), dir / "missing.jhf",
+                                  std::string("/dev/zero")}) {
+    EXPECT_FALSE(HersheyFont().load(path)) << path;
+  }
+  EXPECT_EQ(HersheyFont::path_of("rowmans"), "/usr/share/hershey-fonts/rowmans.jhf");
+  EXPECT_EQ(HersheyFont::path_of("my.jhf"), "my.jhf");
+  EXPECT_EQ(HersheyFont::path_of("./rowmans"), "./rowmans");
+}
+
+}  // namespace
+}  // namespace vardek
