@@ -1,4 +1,4 @@
-// Cutting paths into the compact output's statements; tested in tests/metafont/statement_cutter_test.cc.
+// Cutting paths into the compact output's statements; tested in tests/metafont/compact_writer_test.cc.
 
 #include "metafont/statement_cutter.h"
 

@@ -480,5 +480,60 @@ TEST(WriteCompact, FillsKeepTheirPlaceAcrossChunksWithAnyNumberOfHelpers) {
   }
 }
 
+TEST(WriteCompact, GivesTheFiguresOfWhatMetafontWillMake) {
+  // How far the character reaches with its pen, the fills' memory and
+  // whether any ink was left, once the file is written.
+  const struct {
+    const char* name;
+    float height;
+    Pen pen;
+    bool ink;
+    bool fill;
+    double reach_mm;
+    bool beyond_reach;
+    bool beyond_memory;
+  } cases[] = {
+      {"no ink: a square box", 25, {}, false, false, 25.15, false, false},
+      {"a square", 25, {}, true, false, 25.15, false, false},
+      {"a thick pen", 25, {"2", 2}, true, false, 26, false, false},
+      {"taller than METAFONT reaches", 173, {"1", 1}, true, false, 173.5, true, false},
+      {"a negative height", -180, {}, true, false, 180.15, true, false},
+      {"a filled square", 100, {}, true, true, 100.15, false, false},
+      {"a comb of 800 teeth", 170, {}, true, true, 170.15, false, true},
+  };
+  for (const auto& c : cases) {
+    PathFixture f;
+    if (c.ink) {
+      f.paths.move_to(0, 0);
+      f.paths.line_to(10, 10);
+    }
+    if (c.fill && c.beyond_memory) {
+      // Teeth 1 wide, 2 apart, 1800 high on a base 200 high: 1600 edges
+      // that cross nine tenths of the rows.
+      std::vector<std::pair<double, double>> comb = {{0, 0}, {1600, 0}};
+      for (int i = 800; i > 0; --i) {
+        comb.insert(comb.end(), {{2.0 * i, 2000}, {2.0 * i - 1, 2000}, {2.0 * i - 1, 200}, {2.0 * i - 2, 200}});
+      }
+      comb.back().second = 2000;
+      store_fill(f.paths, {comb});
+    } else if (c.fill) {
+      store_fill(f.paths, {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}});
+    }
+    ASSERT_TRUE(f.paths.finish_writing());
+    f.settings = {.drawing_name = "in.plt", .metafont_name = f.dir / "out.mf", .height_mm = c.height, .pen = c.pen};
+    CompactWriter writer(f.settings, f.paths, 0);
+    const CompactResult result = writer.write(FileIdentity{});
+    ASSERT_EQ(result.outcome, WriteOutcome::kWritten) << c.name;
+    EXPECT_NEAR(result.reach_mm, c.reach_mm, 1e-9) << c.name;
+    EXPECT_EQ(result.beyond_reach(), c.beyond_reach) << c.name;
+    EXPECT_EQ(result.beyond_memory(), c.beyond_memory) << c.name << ": " << result.fill_words << " words";
+    EXPECT_EQ(result.fill_words > 0, c.fill) << c.name;
+    EXPECT_EQ(result.no_ink, !c.ink) << c.name;
+    EXPECT_NE(test::read_file(f.settings.metafont_name).find("pickup pencircle scaled " + c.pen.text + "mm;"),
+              std::string::npos)
+        << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vardek
