@@ -27,14 +27,19 @@ constexpr ThreeDigits kThreeDigits;
 // The digits of the units of 2^64 - 1 thousandths.
 constexpr std::size_t kMaxUnitDigits = 17;
 
-}  // namespace
-
-char* format_thousandths(char* out, bool negative, std::uint64_t thousandths) {
+// format_thousandths, inline in the two formatters of millimetres.
+inline char* write_thousandths(char* out, bool negative, std::uint64_t thousandths) {
   if (negative) *out++ = '-';
   out = std::to_chars(out, out + kMaxUnitDigits, thousandths / 1000).ptr;
   *out++ = '.';
   std::memcpy(out, kThreeDigits.table[thousandths % 1000], 3);
   return out + 3;
+}
+
+}  // namespace
+
+char* format_thousandths(char* out, bool negative, std::uint64_t thousandths) {
+  return write_thousandths(out, negative, thousandths);
 }
 
 char* format_millimetres(char* out, float value) {
@@ -71,7 +76,7 @@ char* format_millimetres(char* out, float value) {
   } else {
     thousandths = 0;  // below 2^-6 thousandths: far under one half
   }
-  return format_thousandths(out, negative, thousandths);
+  return write_thousandths(out, negative, thousandths);
 }
 
 char* format_precise_millimetres(char* out, double value) {
@@ -81,7 +86,7 @@ char* format_precise_millimetres(char* out, double value) {
   if (!(thousandths < 9007199254740992.0)) {
     return std::to_chars(out, out + kMaxMillimetresChars, value, std::chars_format::fixed, 3).ptr;
   }
-  return format_thousandths(out, thousandths != 0 && value < 0, static_cast<std::uint64_t>(thousandths));
+  return write_thousandths(out, thousandths != 0 && value < 0, static_cast<std::uint64_t>(thousandths));
 }
 
 std::string millimetres_text(float value) {
