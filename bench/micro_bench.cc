@@ -9,7 +9,7 @@
 
 #include "drawing_generator.h"
 #include "classic/interpreter.h"
-#include "metafont/classic_writer.h"
+#include "metafont/numbers.h"
 #include "platform/byte_source.h"
 
 namespace {
@@ -49,7 +49,7 @@ std::vector<float> sample_values() {
 
 void BM_FormatMillimetres(benchmark::State& state) {
   const std::vector<float> values = sample_values();
-  char buffer[kMaxNumberChars];
+  char buffer[kMaxMillimetresChars];
   for (auto _ : state) {
     for (float v : values) benchmark::DoNotOptimize(format_millimetres(buffer, v));
   }
@@ -59,7 +59,7 @@ BENCHMARK(BM_FormatMillimetres);
 
 void BM_FormatWithLibrary(benchmark::State& state) {
   const std::vector<float> values = sample_values();
-  char buffer[kMaxNumberChars];
+  char buffer[kMaxMillimetresChars];
   for (auto _ : state) {
     for (float v : values) {
       benchmark::DoNotOptimize(std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v),

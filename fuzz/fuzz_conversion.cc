@@ -1,8 +1,8 @@
 // Fuzz target: a whole conversion in memory. The first two bytes give the
 // height in millimetres (any 16-bit value), the rest is the drawing. The
 // METAFONT text must be complete and well formed: the head, one draw
-// statement per segment, the tail; or the run must end with status 1 and a
-// message when the drawing has no height.
+// statement per segment, the tail; or, when the drawing has no height, the
+// writer must say so and write nothing.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -45,22 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(interpreter.read_statements(text), "read_statements");
   check(store.flush(), "spool write");
 
-  const Character settings{.drawing_name = "in.plt",
-                           .metafont_name = "/proc/self/fd/" + std::to_string(metafont),
-                           .height_mm = static_cast<float>(height)};
-  const int status = write_metafont(settings, store, FileIdentity{}, console, 2);
+  Character settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), "\"Z\"", static_cast<float>(height), {}};
+  ClassicWriter writer(settings, store, 2);
+  const bool lacks_height = writer.lacks_height();
+  const WriteOutcome outcome = writer.write(FileIdentity{});
   const std::string mf = read_all(metafont);
   ::close(spool);
   ::close(metafont);
 
   const DrawingExtent& e = store.extent();
   if (!e.empty() && e.span_y() == 0) {
-    check(status == 1, "no height: status");
-    check(console_text.str().ends_with("\n\n- Zeichnung hat keine Hoehe\n"), "no height: message");
+    check(lacks_height && outcome == WriteOutcome::kNoHeight, "no height: outcome");
     check(mf.empty(), "no height: nothing written");
     return 0;
   }
-  check(status == 0, "status");
+  check(!lacks_height && outcome == WriteOutcome::kWritten, "outcome");
   std::size_t at = 0;
   check(literal(mf, at, "% METAFONT-Quelltext " + settings.metafont_name + ", erzeugt aus in.plt\n"), "comment");
   check(literal(mf, at, "mode_setup;\nbeginchar(\"Z\","), "head");

@@ -15,8 +15,8 @@
 //   read in one piece by one thread;
 // - the METAFONT text is complete and well formed: the head, draw
 //   statements of at most 100 points on lines of at most 100 characters
-//   (for numbers of sane size), culls, the tail; or the run ends with the
-//   message for a drawing without height;
+//   (for numbers of sane size), culls, the tail; or, for a drawing without
+//   height, the writer says so and writes nothing;
 // - every fill is a group of closed contours of three points or more, in
 //   bands with culls only between them, no two edges of a band crossing;
 //   the bands of a fill hold at most twice its points (and a few more);
@@ -291,12 +291,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(plotter.ink_exhausted() == exhausted, "helpers exhaust the ink alike");
   }
 
-  const Character settings{.drawing_name = "in.plt",
-                           .metafont_name = "/proc/self/fd/" + std::to_string(metafont),
-                           .height_mm = static_cast<float>(height)};
+  Character settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), "\"Z\"", static_cast<float>(height), {}};
   // The program refuses a drawing that exhausted the ink; its store is
   // written here all the same, as the writer must take any store.
-  const int status = write_compact(settings, store, FileIdentity{}, console, 2);
+  CompactWriter writer(settings, store, 2);
+  const bool lacks_height = writer.lacks_height();
+  const WriteOutcome outcome = writer.write(FileIdentity{}).outcome;
   check(file_size(metafont) <= kTextHead + kTextPerInkPoint * witness.points.size(), "text bounded by the ink");
   const std::string mf = read_all(metafont);
   ::close(spool);
@@ -304,12 +304,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const PathExtent& e = store.extent();
   if (!e.empty() && e.max_y == e.min_y) {
-    check(status == 1, "no height: status");
-    check(console_text.str().ends_with("\n\n- Zeichnung hat keine Hoehe\n"), "no height: message");
+    check(lacks_height && outcome == WriteOutcome::kNoHeight, "no height: outcome");
     check(mf.empty(), "no height: nothing written");
     return 0;
   }
-  check(status == 0, "status");
+  check(!lacks_height && outcome == WriteOutcome::kWritten, "outcome");
   std::size_t at = 0;
   check(literal(mf, at, "% METAFONT-Quelltext " + settings.metafont_name + ", erzeugt aus in.plt\n"), "comment");
   check(literal(mf, at, "mode_setup;\nbeginchar(\"Z\","), "head");

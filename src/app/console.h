@@ -2,7 +2,7 @@
 // file names its messages end in, and the progress dots of the stores
 // printed on it. The floors below never see the console: the stores report
 // their dots through the ProgressSink they are given (store/progress_sink.h),
-// the writers their messages through a MessageSink (metafont/message_sink.h).
+// and the writers return what happened for the driver to say.
 
 #ifndef VARDEK_APP_CONSOLE_H_
 #define VARDEK_APP_CONSOLE_H_
@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "metafont/message_sink.h"
 #include "store/progress_sink.h"
 
 namespace vardek {
@@ -26,11 +25,11 @@ inline std::string quoted(const std::string& name) { return "\"" + name + "\"\n"
 // Where the user reads progress and messages. On a terminal messages and
 // dots are shown as soon as they are printed; into a file or a pipe the
 // output is buffered.
-class Console final : public MessageSink {
+class Console {
  public:
   Console(std::ostream& out, bool interactive) : out_(out), interactive_(interactive) {}
 
-  void print(std::string_view text) override {
+  void print(std::string_view text) {
     out_ << text;
     if (interactive_) out_.flush();
   }

@@ -1,7 +1,10 @@
+// The command line read into settings, and the help; tested in tests/app/options_test.cc.
+
 #include "app/options.h"
 
 #include <getopt.h>
 
+#include <charconv>
 #include <cstddef>
 #include <vector>
 
@@ -26,8 +29,8 @@ CommandLine take_arguments(CommandLine line, int count, const char* const* argum
     return refuse("Drei Argumente erwartet (HPGL-Datei, METAFONT-Datei, Zeichnungshoehe), " +
                   std::to_string(count) + " angegeben");
   }
-  line.settings.hpgl_name = arguments[0];
-  line.settings.metafont_name = arguments[1];
+  line.settings.character.drawing_name = arguments[0];
+  line.settings.character.metafont_name = arguments[1];
   line.height_text = arguments[2];
   line.action = CommandLine::Action::kConvert;
   return line;
@@ -53,7 +56,7 @@ bool parse_character(const std::string& value, std::string& beginchar_code) {
   return true;
 }
 
-bool parse_pen(const std::string& value, std::string& millimetres) {
+bool parse_pen(const std::string& value, Pen& pen) {
   // digits [separator digits], or separator digits; at most 20 characters.
   if (value.empty() || value.size() > 20) return false;
   std::string whole, fraction;
@@ -73,7 +76,9 @@ bool parse_pen(const std::string& value, std::string& millimetres) {
   // Greater than 0 and at most 10.
   if (whole.empty() && fraction.empty()) return false;
   if (whole.size() > 2 || (whole.size() == 2 && (whole != "10" || !fraction.empty()))) return false;
-  millimetres = (whole.empty() ? "0" : whole) + (fraction.empty() ? "" : "." + fraction);
+  pen.text = (whole.empty() ? "0" : whole) + (fraction.empty() ? "" : "." + fraction);
+  // The text is plain digits and a point: read as strtod reads it.
+  std::from_chars(pen.text.data(), pen.text.data() + pen.text.size(), pen.mm);
   return true;
 }
 
@@ -107,21 +112,21 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     const std::string written = args[optind - 1] != nullptr ? args[optind - 1] : "";
     switch (option) {
       case 's':
-        line.settings.standard = true;
-        line.settings.compact = true;
+        line.settings.conversion = Conversion::kStandard;
         break;
       case 'k':
-        line.settings.compact = true;
+        // --standard writes compact already.
+        if (line.settings.conversion == Conversion::kClassic) line.settings.conversion = Conversion::kCompact;
         break;
       case 'c':
-        if (!parse_character(optarg, line.settings.character)) {
+        if (!parse_character(optarg, line.settings.character.code)) {
           return refuse("Zeichen ungueltig: \"" + std::string(optarg) +
                         "\" (ein druckbares ASCII-Zeichen ausser \", oder ein Code von 0 bis 255 "
                         "mit zwei oder drei Ziffern)");
         }
         break;
       case 'p':
-        if (!parse_pen(optarg, line.settings.pen_mm)) {
+        if (!parse_pen(optarg, line.settings.character.pen)) {
           return refuse("Stiftbreite ungueltig: \"" + std::string(optarg) +
                         "\" (Millimeter, groesser als 0 und hoechstens 10)");
         }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "metafont/character.h"
 
 namespace vardek {
 
@@ -41,9 +42,9 @@ std::string version_text();
 // 0 to 255. False when the value is neither.
 bool parse_character(const std::string& value, std::string& beginchar_code);
 // The pen option's value, a decimal number of millimetres greater than 0
-// and at most 10 (a decimal comma is fine), written without needless
-// zeros. False when it is not such a number.
-bool parse_pen(const std::string& value, std::string& millimetres);
+// and at most 10 (a decimal comma is fine): its text written without
+// needless zeros, and its number. False when it is not such a number.
+bool parse_pen(const std::string& value, Pen& pen);
 
 }  // namespace vardek
 

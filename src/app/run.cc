@@ -1,17 +1,22 @@
+// The run driver: the height, the two passes and every console line of a
+// conversion; tested in tests/app/run_test.cc and tests/program/.
+
 #include "app/run.h"
 
 #include <algorithm>
 #include <new>
 #include <string>
 
-#include "metafont/compact_writer.h"
+#include "app/console.h"
+#include "app/messages.h"
+#include "app/options.h"
 #include "classic/interpreter.h"
+#include "geometry/plot_types.h"
+#include "metafont/classic_writer.h"
+#include "metafont/compact_writer.h"
 #include "standard/plotter.h"
 #include "standard/syntax.h"
-#include "metafont/classic_writer.h"
-#include "app/options.h"
 #include "store/path_store.h"
-#include "geometry/plot_types.h"
 #include "store/segment_store.h"
 #include "store/spool_file.h"
 #include "platform/byte_source.h"
@@ -40,103 +45,178 @@ class InputFile {
 };
 
 bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 bool parse_height(const char* text, std::int32_t& height) {
   while (is_c_space(*text)) ++text;
-  const char* p = text;
-  while (*p != '\0') ++p;
-  // The scanner for coordinates reads the same integer syntax.
-  const char* q = text;
-  return scan_coord(q, p, true, height);
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  if (!is_digit(*text)) return false;
+  // Any number of digits is fine (leading zeros too); past 32768 the value
+  // is out of range whatever follows, so it stops growing there.
+  std::int32_t magnitude = 0;
+  for (; is_digit(*text); ++text) magnitude = std::min(magnitude * 10 + (*text - '0'), 32769);
+  const std::int32_t value = negative ? -magnitude : magnitude;
+  if (value < -32768 || value > 32767) return false;
+  height = value;
+  return true;
 }
 
 namespace {
+
+// What the passes of a conversion share once the drawing is open and the
+// spool created.
+struct Passes {
+  const RunSettings& settings;
+  Console& console;
+  InputFile& hpgl;
+  const FileIdentity& drawing;
+  int spool_fd;
+  Progress& progress;
+  FileSource& raw;      // the drawing's bytes
+  DosTextSource& text;  // the same as text, as the classic reading takes it
+  unsigned helpers;
+
+  const Character& character() const { return settings.character; }
+
+  // The end of the reading pass (`complete`: the drawing was read to its
+  // end), then the spool written out: false after a reported failure.
+  template <typename Store>
+  bool finish_reading(bool complete, Store& store) {
+    hpgl.close();
+    if (!complete) {
+      console.print(message::cannot_read_drawing(character().drawing_name));
+      return false;
+    }
+    if (!store.flush()) {
+      console.print(message::cannot_write_spool());
+      return false;
+    }
+    return true;
+  }
+
+  // Announces the writing pass, or says why there is none: false when the
+  // drawing has no height.
+  template <typename Writer>
+  bool announce_writing(const Writer& writer) {
+    if (writer.lacks_height()) {
+      console.print(message::kNoHeight);
+      return false;
+    }
+    console.print(message::writing(character().metafont_name));
+    return true;
+  }
+
+  // Says what the writing pass came to; returns the exit status.
+  int report(WriteOutcome outcome) {
+    console.print(message::written(outcome, character().metafont_name));
+    return outcome == WriteOutcome::kWritten ? 0 : 1;
+  }
+
+  int write_classic(SegmentStore& store) {
+    ClassicWriter writer(character(), store, helpers);
+    if (!announce_writing(writer)) return 1;
+    return report(writer.write(drawing));
+  }
+
+  // The compact writing pass; a file written is followed by what METAFONT
+  // will make of it (the status stays 0).
+  int write_compact(PathStore& store) {
+    CompactWriter writer(character(), store, helpers);
+    if (!announce_writing(writer)) return 1;
+    const CompactResult result = writer.write(drawing);
+    if (report(result.outcome) != 0) return 1;
+    if (result.beyond_reach()) console.print(message::beyond_reach(result.reach_mm));
+    if (result.beyond_memory()) console.print(message::beyond_memory(result.fill_words));
+    if (result.no_ink) console.print(message::kNoInk);
+    return 0;
+  }
+
+  // Read as a plotter reads: carriage returns and bytes from 0x80 up stay.
+  int convert_standard() {
+    PathStore store(spool_fd, progress, PathUnits::kExact);
+    Hpgl2Plotter plotter(store, HersheyFont::path_of(settings.font));
+    const bool complete = scan_drawing(raw, plotter, helpers);
+    plotter.finish();
+    if (!finish_reading(complete, store)) return 1;
+    if (plotter.ink_exhausted()) {
+      console.print(message::too_much_ink());
+      return 1;
+    }
+    if (plotter.font_failed()) {
+      console.print(message::unreadable_font(plotter.font_path()));
+      return 1;
+    }
+    return write_compact(store);
+  }
+
+  bool interpret(SegmentSink& sink) {
+    HpglInterpreter interpreter(sink, helpers);
+    return interpreter.read_statements(text);
+  }
+
+  int convert_compact() {
+    PathStore store(spool_fd, progress, PathUnits::kPlotterUnits);
+    SegmentPaths paths(store);
+    if (!finish_reading(interpret(paths), store)) return 1;
+    return write_compact(store);
+  }
+
+  int convert_classic() {
+    SegmentStore store(spool_fd, progress);
+    if (!finish_reading(interpret(store), store)) return 1;
+    return write_classic(store);
+  }
+};
 
 // The conversion itself; `in_pass` tells whether a pass has begun (its dots
 // may stand on the console).
 int convert(RunSettings settings, const std::string& height_text, Console& console, bool& in_pass) {
   std::int32_t height;
   if (!parse_height(height_text.c_str(), height)) {
-    console.print("- Zeichnungshoehe ungueltig\n");
+    console.print(message::kBadHeight);
     return 1;
   }
-  settings.height_mm = static_cast<float>(height);
-  const Character character{settings.hpgl_name, settings.metafont_name, settings.character, settings.height_mm,
-                            settings.pen_mm};
+  settings.character.height_mm = static_cast<float>(height);
+  const Character& character = settings.character;
 
-  InputFile hpgl(open_for_reading(settings.hpgl_name));
+  InputFile hpgl(open_for_reading(character.drawing_name));
   if (hpgl.fd() < 0) {
-    console.print("- Fehler beim Oeffnen der HPGL-Datei " + quoted(settings.hpgl_name));
+    console.print(message::cannot_open_drawing(character.drawing_name));
     return 1;
   }
   FileIdentity drawing;
   identify(hpgl.fd(), drawing);
-  if (names_same_file(hpgl.fd(), settings.metafont_name)) {
-    console.print("- METAFONT-Datei \"" + settings.metafont_name +
-                  "\" wuerde die HPGL-Datei ueberschreiben\n");
+  if (names_same_file(hpgl.fd(), character.metafont_name)) {
+    console.print(message::would_overwrite_drawing(character.metafont_name));
     return 1;
   }
   SpoolFile spool;
   if (!spool.create()) {
-    console.print("- Fehler beim Erzeugen der Temporaerdatei " + quoted(SpoolFile::kPattern));
+    console.print(message::cannot_create_spool());
     return 1;
   }
 
   // Both passes hand work to up to three more processors.
   const unsigned helpers = std::min(usable_processors() - 1, 3u);
-  console.print("- Lese HPGL-Datei " + quoted(settings.hpgl_name));
+  console.print(message::reading(character.drawing_name));
   in_pass = true;
   ConsoleDots dots(console);
   Progress progress(dots);
   FileSource raw(hpgl.fd());
   DosTextSource text(raw);
-  // The end of the reading pass (`complete`: the drawing was read to its
-  // end), then the spool written out: false after a reported failure.
-  auto finish_reading = [&](bool complete, auto& store) {
-    hpgl.close();
-    if (!complete) {
-      console.print("\n- Fehler beim Lesen der HPGL-Datei " + quoted(settings.hpgl_name));
-      return false;
-    }
-    if (!store.flush()) {
-      console.print("\n- Fehler beim Schreiben der Temporaerdatei " + quoted(SpoolFile::name()));
-      return false;
-    }
-    return true;
-  };
-  if (settings.standard) {
-    // Read as a plotter reads: carriage returns and bytes from 0x80 up stay.
-    PathStore store(spool.fd(), progress, PathUnits::kExact);
-    Hpgl2Plotter plotter(store, HersheyFont::path_of(settings.font));
-    const bool complete = scan_drawing(raw, plotter, helpers);
-    plotter.finish();
-    if (!finish_reading(complete, store)) return 1;
-    if (plotter.ink_exhausted()) {
-      console.print("\n- Zeichnung zu umfangreich: mehr als " + std::to_string(kMaxInkPoints) +
-                    " Punkte, METAFONT-Datei bleibt unveraendert\n");
-      return 1;
-    }
-    if (plotter.font_failed()) {
-      console.print("\n- Schriftdatei \"" + plotter.font_path() + "\" nicht lesbar\n");
-      return 1;
-    }
-    return write_compact(character, store, drawing, console, helpers);
+  Passes passes{settings, console, hpgl, drawing, spool.fd(), progress, raw, text, helpers};
+  switch (settings.conversion) {
+    case Conversion::kStandard:
+      return passes.convert_standard();
+    case Conversion::kCompact:
+      return passes.convert_compact();
+    case Conversion::kClassic:
+      break;
   }
-  auto interpret = [&](SegmentSink& sink) {
-    HpglInterpreter interpreter(sink, helpers);
-    return interpreter.read_statements(text);
-  };
-  if (settings.compact) {
-    PathStore store(spool.fd(), progress, PathUnits::kPlotterUnits);
-    SegmentPaths paths(store);
-    if (!finish_reading(interpret(paths), store)) return 1;
-    return write_compact(character, store, drawing, console, helpers);
-  }
-  SegmentStore store(spool.fd(), progress);
-  if (!finish_reading(interpret(store), store)) return 1;
-  return write_metafont(character, store, drawing, console, helpers);
+  return passes.convert_classic();
 }
 
 }  // namespace
@@ -156,7 +236,7 @@ int run_conversion(int argc, const char* const* argv, Console& console) {
       case CommandLine::Action::kConvert:
         break;
     }
-    console.print("\nVARDEK - HPGL-Zeichnung nach METAFONT-Zeichen\n\n");
+    console.print(message::kBanner);
     if (line.action == CommandLine::Action::kRefuse) {
       console.print(line.problem + usage_text());
       return 1;
@@ -165,7 +245,7 @@ int run_conversion(int argc, const char* const* argv, Console& console) {
   } catch (const std::bad_alloc&) {
     // Whatever the run had begun is undone on the way here; the METAFONT
     // file among it.
-    console.print(in_pass ? "\n- Nicht genug Arbeitsspeicher\n" : "- Nicht genug Arbeitsspeicher\n");
+    console.print(message::out_of_memory(in_pass));
     return 1;
   }
 }

@@ -5,18 +5,24 @@
 
 #include <string>
 
+#include "metafont/character.h"
+
 namespace vardek {
+
+// How the drawing is read and the METAFONT file written.
+enum class Conversion {
+  kClassic,   // the classic reading, a draw statement for each segment
+  kCompact,   // the classic reading, joined paths and culls (--compact)
+  kStandard,  // read as an HP-GL/2 plotter does, written compact (--standard)
+};
 
 // What the command line asked for.
 struct RunSettings {
-  std::string hpgl_name;      // path of the HPGL drawing, as given
-  std::string metafont_name;  // path of the METAFONT file to write, as given
-  float height_mm = 0;        // height of the finished character
-  std::string character = "\"Z\"";  // its code, as beginchar takes it
-  std::string pen_mm = "0.3";        // the round pen's diameter, as written
-  bool compact = false;              // joined paths and culls
-  bool standard = false;             // read as an HP-GL/2 plotter does
-  std::string font = "rowmans";      // Hershey font of labels: a name or a path
+  // The drawing's and the METAFONT file's paths, the character's code and
+  // pen; its height is read by the driver.
+  Character character;
+  Conversion conversion = Conversion::kClassic;
+  std::string font = "rowmans";  // Hershey font of labels: a name or a path
 };
 
 }  // namespace vardek

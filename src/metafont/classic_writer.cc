@@ -1,20 +1,21 @@
+// The classic output's writing pass, a draw statement for each segment;
+// tested in tests/metafont/classic_writer_test.cc.
+
 #include "metafont/classic_writer.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <span>
 
-#include "metafont/file_frame.h"
-#include "platform/io_buffer.h"
 #include "platform/ordered_pool.h"
+#include "platform/output_file.h"
 
 namespace vardek {
 
 namespace {
 
 // The longest draw statement: four numbers and the text around them.
-constexpr std::size_t kMaxDrawChars = 4 * kMaxNumberChars + 32;
+constexpr std::size_t kMaxDrawChars = 4 * kMaxMillimetresChars + 32;
 
 // The draw statements of a run of segments, formatted in one go.
 struct DrawFormat {
@@ -75,35 +76,38 @@ std::uint64_t write_draws(SegmentStore& store, OrderedPool<Chunk>& pool, OutputF
 
 }  // namespace
 
-int write_metafont(const Character& settings, SegmentStore& store, const FileIdentity& drawing,
-                   MessageSink& console, unsigned helpers) {
+struct ClassicWriter::Pass {
+  CharacterScale scale;
+  CoordinateText text;
+  DrawFormat format;
+  OrderedPool<Chunk> pool;
+
+  Pass(const DrawingExtent& extent, float height_mm, unsigned helpers)
+      : scale(compute_scale(extent, height_mm)),
+        text(scale.scale, std::max(extent.span_x(), extent.span_y())),
+        format{text, extent.min_x, extent.min_y},
+        // Two chunks per helper keep each one busy while this thread works.
+        pool(helpers, 2, [this](Chunk& chunk) {
+          char* out = chunk.text.data();
+          chunk.text_size = static_cast<std::size_t>(format.format(chunk.segments.get(), chunk.count, out) - out);
+        }) {}
+};
+
+ClassicWriter::ClassicWriter(const Character& character, SegmentStore& store, unsigned helpers)
+    : character_(character), store_(store) {
   const DrawingExtent extent = store.extent();
-  if (!extent.empty() && extent.span_y() == 0) {
-    console.print("\n\n- Zeichnung hat keine Hoehe\n");
-    return 1;
-  }
-  const CharacterScale cs = compute_scale(extent, settings.height_mm);
-  // Everything the pass needs is in place before the file is touched, so
-  // that running out of memory never costs the file that was there.
-  CoordinateText text(cs.scale, std::max(extent.span_x(), extent.span_y()));
-  const DrawFormat format{text, extent.min_x, extent.min_y};
-  // A drawing of one chunk is not worth a thread; two chunks per helper
-  // keep each one busy while this thread works.
-  if (store.segment_count() <= Chunk::kSegments) helpers = 0;
-  OrderedPool<Chunk> pool(helpers, 2, [&format](Chunk& chunk) {
-    char* out = chunk.text.data();
-    chunk.text_size = static_cast<std::size_t>(format.format(chunk.segments.get(), chunk.count, out) - out);
-  });
-  return write_metafont_file(settings, millimetres_text(cs.width_mm), drawing, store.spool_fd(), console, [&](OutputFile& out) {
-    if (!store.start_reading()) return BodyResult::kSpoolUnreadable;
-    const std::uint64_t loaded = write_draws(store, pool, out);
-    // Every record stored must come back: a spool that lost records (or was
-    // emptied under the run) must not pass for a smaller drawing.
-    if (store.read_failed() || (!out.failed() && loaded != store.segment_count())) {
-      return BodyResult::kSpoolUnreadable;
-    }
-    return BodyResult::kWritten;
-  });
+  if (!extent.empty() && extent.span_y() == 0) return;
+  pass_ = std::make_unique<Pass>(extent, character.height_mm,
+                                 pass_helpers(store.segment_count(), Chunk::kSegments, helpers));
+}
+
+ClassicWriter::~ClassicWriter() = default;
+
+WriteOutcome ClassicWriter::write(const FileIdentity& drawing) {
+  if (!pass_) return WriteOutcome::kNoHeight;
+  return write_from_spool(character_, millimetres_text(pass_->scale.width_mm), drawing, store_,
+                          store_.segment_count(),
+                          [&](OutputFile& out) { return write_draws(store_, pass_->pool, out); });
 }
 
 }  // namespace vardek

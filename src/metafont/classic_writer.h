@@ -1,38 +1,60 @@
-// The writing pass: scales the stored segments so that the drawing is
-// `height_mm` high and writes a METAFONT source defining one character
-// ("Z" unless the settings say otherwise), every segment a draw statement
-// with a round pen (0.3 mm unless the settings say otherwise).
+// The writing pass of the classic output: scales the stored segments so
+// that the drawing is as high as the character asks and writes a METAFONT
+// source defining that one character, every segment a draw statement with
+// the character's round pen.
 //
-// The numbers follow metafont_file.h: classic single-precision arithmetic
-// and "%4.3f" digits.
+// The numbers follow numbers.h: classic single-precision arithmetic and
+// "%4.3f" digits.
 
 #ifndef VARDEK_METAFONT_CLASSIC_WRITER_H_
 #define VARDEK_METAFONT_CLASSIC_WRITER_H_
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "metafont/file_frame.h"
 #include "platform/files.h"
-#include "geometry/plot_types.h"
+#include "platform/signals.h"
 #include "metafont/character.h"
-#include "metafont/message_sink.h"
+#include "metafont/file_frame.h"
+#include "metafont/numbers.h"
 #include "store/segment_store.h"
 
 namespace vardek {
 
-// Runs the writing pass over a store whose reading pass has finished and
-// returns the exit status: 0 when the METAFONT file is complete, 1 after an
-// error, which has been reported on the console. The METAFONT file is
-// refused when it is the spool or the `drawing`, and replaced only once it
-// is complete (see OutputFile): any failure, an exception on its way
-// through and SIGINT, SIGTERM, SIGHUP or SIGQUIT leave the old file as it
-// was and discard the new one (see DiscardPlan), and the signals then end
-// the process. Up to `helpers`
-// threads format the draw statements while the calling thread reads the
-// spool and writes the file; the file is the same for any number, 0
-// included.
-int write_metafont(const Character& settings, SegmentStore& store, const FileIdentity& drawing,
-                   MessageSink& console, unsigned helpers);
+// The pass in two steps, so that the caller can announce it in between:
+// the constructor makes ready everything the pass needs, before any file
+// is touched (running out of memory never costs the file that was there),
+// and write() writes the file.
+class ClassicWriter {
+ public:
+  // Over a store whose reading pass has finished. Up to `helpers` threads
+  // will format the draw statements while the calling thread reads the
+  // spool and writes the file; the file is the same for any number, 0
+  // included. A drawing without height gets nothing made ready.
+  ClassicWriter(const Character& character, SegmentStore& store, unsigned helpers);
+  ~ClassicWriter();
+  ClassicWriter(const ClassicWriter&) = delete;
+  ClassicWriter& operator=(const ClassicWriter&) = delete;
+
+  // True when the drawing's segments all lie at one height, so that no
+  // scale makes it as high as asked: write() writes nothing.
+  bool lacks_height() const { return !pass_; }
+
+  // Writes the METAFONT file, as write_metafont_file does (refused when it
+  // is the spool or the `drawing`; replaced only once complete; any
+  // failure, an exception on its way through and the signals of
+  // InterruptGuard leave the old file as it was).
+  WriteOutcome write(const FileIdentity& drawing);
+
+ private:
+  struct Pass;  // what the pass made ready
+
+  const Character& character_;
+  SegmentStore& store_;
+  std::unique_ptr<Pass> pass_;
+};
 
 }  // namespace vardek
 

@@ -1,115 +1,72 @@
-// What every METAFONT file vardek writes has in common: its numbers (
-// millimetres with three decimals), the scale that makes the drawing as
-// high as asked, the lines around the draw statements, and the way the
-// file is opened, checked, finished or discarded. The writers of the
-// classic and the compact output fill in the statements between.
+// What every writing pass has in common: the lines around the statements
+// (the comment line, mode_setup, the character's head; endchar and end),
+// the way the file is opened, checked, finished or discarded, the check
+// that the spool gave back every record stored, and what the pass came to.
+// The writers of the classic and the compact output fill in the
+// statements between.
 
 #ifndef VARDEK_METAFONT_FILE_FRAME_H_
 #define VARDEK_METAFONT_FILE_FRAME_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/files.h"
 #include "platform/output_file.h"
-#include "geometry/plot_types.h"
+#include "platform/signals.h"
 #include "metafont/character.h"
-#include "metafont/message_sink.h"
 
 namespace vardek {
 
-// Room enough for any number printed by format_millimetres or
-// format_precise_millimetres.
-inline constexpr int kMaxNumberChars = 64;
+// What a writing pass came to. Only kWritten leaves a new METAFONT file;
+// after any other the file that was there is as it was.
+enum class WriteOutcome {
+  kWritten,          // the file is complete
+  kNoHeight,         // the drawing has no height to scale: nothing was touched
+  kCannotCreate,     // the file could not be opened or emptied
+  kIsTheDrawing,     // the file is the drawing or the spool: refused
+  kSpoolUnreadable,  // the spool failed, or gave back fewer records
+  kCannotWrite,      // writing or closing the file failed
+};
 
-// Writes `value` widened to double as "%4.3f" prints it: the exact value of
-// the float rounded to three decimals, halfway cases to even, '-' for any
-// negative sign (so -0.000 appears). Returns the end.
-char* format_millimetres(char* out, float value);
-
-// Writes `value` with three decimals, rounded to the nearest thousandth;
-// for numbers that are not floats' (the standard reading's). Returns the
-// end.
-char* format_precise_millimetres(char* out, double value);
-
-// Copies `text` to `out`; returns the end.
-inline char* append_text(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
+// How many of `helpers` a pass over `records` records, read back in chunks
+// of `chunk_records`, takes on: a drawing of one chunk is not worth a
+// thread; otherwise all of them.
+inline unsigned pass_helpers(std::uint64_t records, std::size_t chunk_records, unsigned helpers) {
+  return records <= chunk_records ? 0 : helpers;
 }
 
-// The single-precision values the classic numbers come from: width =
-// span_x * height / span_y and scale = height / span_y, formed in double
-// precision and rounded to single precision.
-struct CharacterScale {
-  float width_mm;
-  float scale;  // millimetres per plotter unit
-};
-CharacterScale compute_scale(const DrawingExtent& extent, float height_mm);
-// A coordinate offset from the drawing's minimum, scaled and rounded to
-// single precision.
-float scale_coordinate(std::int32_t offset, float scale);
-
-// Offsets from the drawing's minimum lie in 0..65535 and x and y share one
-// scale, so each offset is formatted once and its text reused: big drawings
-// repeat the same offsets millions of times.
-class CoordinateText {
- public:
-  // Offsets from 0 to `max_offset` are formatted here, at most 65536 of them.
-  CoordinateText(float scale, std::int32_t max_offset);
-
-  // Writes the millimetres of `offset` as format_millimetres does.
-  char* append(char* out, std::int32_t offset) const {
-    if (static_cast<std::uint32_t>(offset) >= slots_.size()) {
-      return format_millimetres(out, scale_coordinate(offset, scale_));
-    }
-    const Slot& slot = slots_[static_cast<std::size_t>(offset)];
-    std::memcpy(out, slot.text, sizeof slot.text);  // fixed size: one move
-    return out + slot.size;
-  }
-
- private:
-  static constexpr std::int32_t kOffsets = 65536;
-  struct Slot {
-    char text[15];
-    unsigned char size;
-  };
-  float scale_;
-  std::vector<Slot> slots_;
-};
-
-// `value` as format_millimetres or format_precise_millimetres writes it.
-std::string millimetres_text(float value);
-std::string precise_millimetres_text(double value);
-
-// The beginchar line (the settings' character and height, the width as
-// written) and the pickup line of the settings' pen.
-std::string character_head(const Character& settings, std::string_view width_mm);
-
-// What the statements between head and tail came to.
-enum class BodyResult {
-  kWritten,          // every record stored was read back and written
-  kSpoolUnreadable,  // the spool failed, or gave back fewer records
-};
-
-// Writes a METAFONT file: prints the writing pass's message, opens the
-// file (refused when it is the spool or the `drawing`, before anything is
-// written), writes the comment line, mode_setup and the character's head,
-// then hands the file to `body` for the statements, and ends it with
-// endchar and end. Anything the pass needs must be allocated before this
-// is called. The file is replaced whole once it is complete (see
+// Writes a METAFONT file: opens the file (refused when it is the spool at
+// `spool_fd` or the `drawing`, before anything is written), writes the
+// comment line, mode_setup and the character's head (its width as
+// `width_mm` says), then hands the file to `body` for the statements, and
+// ends it with endchar and end. `body` returns false when the spool could
+// not be read back whole. Anything the pass needs must be allocated before
+// this is called. The file is replaced whole once it is complete (see
 // OutputFile): until then every failure (body, writing, closing, an
 // exception on its way through) and the signals of InterruptGuard leave
 // the old file as it was and no new one. An output written where it is
-// is discarded instead once it has been emptied. Reports failures on the
-// console; returns the exit status.
-int write_metafont_file(const Character& settings, std::string_view width_mm, const FileIdentity& drawing,
-                        int spool_fd, MessageSink& console,
-                        const std::function<BodyResult(OutputFile&)>& body);
+// is discarded instead once it has been emptied.
+WriteOutcome write_metafont_file(const Character& character, std::string_view width_mm, const FileIdentity& drawing,
+                                 int spool_fd, const std::function<bool(OutputFile&)>& body);
+
+// write_metafont_file with the statements that `draw` writes from `store`
+// (a SegmentStore or a PathStore whose reading pass has finished), which
+// reads the spool back from its start. `draw` returns the number of records
+// it read back; every one of the `stored` records must come back, so that a
+// spool that lost records (or was emptied under the run) never passes for
+// a smaller drawing.
+template <typename Store, typename Draw>
+WriteOutcome write_from_spool(const Character& character, std::string_view width_mm, const FileIdentity& drawing,
+                              Store& store, std::uint64_t stored, Draw&& draw) {
+  return write_metafont_file(character, width_mm, drawing, store.spool_fd(), [&](OutputFile& out) {
+    if (!store.start_reading()) return false;
+    const std::uint64_t loaded = draw(out);
+    return !store.read_failed() && (out.failed() || loaded == stored);
+  });
+}
 
 }  // namespace vardek
 

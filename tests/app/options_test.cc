@@ -1,7 +1,11 @@
+// The command line: options, the three arguments, and the values of the
+// character and pen options.
+
 #include "app/options.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,31 +23,38 @@ TEST(CommandLine, ReadsOptionsThenThreeArguments) {
     std::vector<const char*> args;
     Action action;
     std::string hpgl, character, pen;
-    bool compact;
+    Conversion conversion;
     std::string problem;
   } cases[] = {
-      {{"in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "\"Z\"", "0.3", false, ""},
-      {{"-k", "out.mf", "25"}, Action::kConvert, "-k", "\"Z\"", "0.3", false, ""},
-      {{"-k", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "\"Z\"", "0.3", true, ""},
+      {{"in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "\"Z\"", "0.3", Conversion::kClassic, ""},
+      {{"-k", "out.mf", "25"}, Action::kConvert, "-k", "\"Z\"", "0.3", Conversion::kClassic, ""},
+      {{"-k", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "\"Z\"", "0.3", Conversion::kCompact, ""},
       {{"--compact", "--char=A", "-p", "0,5", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "\"A\"", "0.5",
-       true, ""},
-      {{"-kc7", "--", "-x.plt", "out.mf", "25"}, Action::kConvert, "-x.plt", "\"7\"", "0.3", true, ""},
-      {{"-c", "07", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "7", "0.3", false, ""},
-      {{"--char", "255", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "255", "0.3", false, ""},
-      {{"-h"}, Action::kHelp, "", "\"Z\"", "0.3", false, ""},
-      {{"-k", "--help", "x", "y"}, Action::kHelp, "", "\"Z\"", "0.3", true, ""},
-      {{"--version"}, Action::kVersion, "", "\"Z\"", "0.3", false, ""},
-      {{"in.plt", "-k", "out.mf", "25"}, Action::kRefuse, "", "", "", false,
+       Conversion::kCompact, ""},
+      {{"-kc7", "--", "-x.plt", "out.mf", "25"}, Action::kConvert, "-x.plt", "\"7\"", "0.3", Conversion::kCompact, ""},
+      {{"-c", "07", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "7", "0.3", Conversion::kClassic, ""},
+      {{"--char", "255", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "255", "0.3", Conversion::kClassic, ""},
+      // --standard writes compact output whatever comes before or after it.
+      {{"-s", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "\"Z\"", "0.3", Conversion::kStandard, ""},
+      {{"-s", "-k", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "\"Z\"", "0.3", Conversion::kStandard, ""},
+      {{"-k", "--standard", "in.plt", "out.mf", "25"}, Action::kConvert, "in.plt", "\"Z\"", "0.3",
+       Conversion::kStandard, ""},
+      {{"-h"}, Action::kHelp, "", "\"Z\"", "0.3", Conversion::kClassic, ""},
+      {{"-k", "--help", "x", "y"}, Action::kHelp, "", "\"Z\"", "0.3", Conversion::kCompact, ""},
+      {{"--version"}, Action::kVersion, "", "\"Z\"", "0.3", Conversion::kClassic, ""},
+      {{"in.plt", "-k", "out.mf", "25"}, Action::kRefuse, "", "", "", Conversion::kClassic,
        "- Drei Argumente erwartet (HPGL-Datei, METAFONT-Datei, Zeichnungshoehe), 4 angegeben\n"},
-      {{"-k", "in.plt"}, Action::kRefuse, "", "", "", false,
+      {{"-k", "in.plt"}, Action::kRefuse, "", "", "", Conversion::kClassic,
        "- Drei Argumente erwartet (HPGL-Datei, METAFONT-Datei, Zeichnungshoehe), 1 angegeben\n"},
-      {{"-x", "in.plt", "out.mf", "25"}, Action::kRefuse, "", "", "", false, "- Unbekannte Option \"-x\"\n"},
-      {{"--chars=A", "in.plt", "out.mf", "25"}, Action::kRefuse, "", "", "", false,
+      {{"-x", "in.plt", "out.mf", "25"}, Action::kRefuse, "", "", "", Conversion::kClassic,
+       "- Unbekannte Option \"-x\"\n"},
+      {{"--chars=A", "in.plt", "out.mf", "25"}, Action::kRefuse, "", "", "", Conversion::kClassic,
        "- Unbekannte Option \"--chars\"\n"},
-      {{"--compact=yes", "in.plt", "out.mf", "25"}, Action::kRefuse, "", "", "", false,
+      {{"--compact=yes", "in.plt", "out.mf", "25"}, Action::kRefuse, "", "", "", Conversion::kClassic,
        "- Option \"--compact\" nimmt keinen Wert\n"},
-      {{"-k", "--char"}, Action::kRefuse, "", "", "", false, "- Option \"--char\" braucht einen Wert\n"},
-      {{"-k", "-c"}, Action::kRefuse, "", "", "", false, "- Option \"-c\" braucht einen Wert\n"},
+      {{"-k", "--char"}, Action::kRefuse, "", "", "", Conversion::kClassic,
+       "- Option \"--char\" braucht einen Wert\n"},
+      {{"-k", "-c"}, Action::kRefuse, "", "", "", Conversion::kClassic, "- Option \"-c\" braucht einen Wert\n"},
   };
   for (const auto& c : cases) {
     const std::string trace = c.args.empty() ? "" : std::string(c.args[0]) + " ...";
@@ -53,12 +64,12 @@ TEST(CommandLine, ReadsOptionsThenThreeArguments) {
       EXPECT_EQ(line.problem, c.problem) << trace;
       continue;
     }
-    EXPECT_EQ(line.settings.compact, c.compact) << trace;
-    EXPECT_EQ(line.settings.character, c.character) << trace;
-    EXPECT_EQ(line.settings.pen_mm, c.pen) << trace;
+    EXPECT_EQ(line.settings.conversion, c.conversion) << trace;
+    EXPECT_EQ(line.settings.character.code, c.character) << trace;
+    EXPECT_EQ(line.settings.character.pen.text, c.pen) << trace;
     if (c.action == Action::kConvert) {
-      EXPECT_EQ(line.settings.hpgl_name, c.hpgl) << trace;
-      EXPECT_EQ(line.settings.metafont_name, "out.mf") << trace;
+      EXPECT_EQ(line.settings.character.drawing_name, c.hpgl) << trace;
+      EXPECT_EQ(line.settings.character.metafont_name, "out.mf") << trace;
       EXPECT_EQ(line.height_text, "25") << trace;
     }
   }
@@ -86,26 +97,34 @@ TEST(CommandLine, CharacterValues) {
 }
 
 TEST(CommandLine, PenValues) {
+  // The number is the text's as strtod reads it, the way the writer used
+  // to read it.
   const struct {
     std::string value;
     bool ok;
-    std::string mm;
+    std::string text;
+    double mm;
   } cases[] = {
-      {"0.3", true, "0.3"},   {"0.30", true, "0.3"},   {".5", true, "0.5"},  {"0,25", true, "0.25"},
-      {"10", true, "10"},     {"10.000", true, "10"},  {"007.50", true, "7.5"}, {"3.", true, "3"},
-      {"0.001", true, "0.001"},
-      {"0", false, ""},       {"0.000", false, ""},    {"10.01", false, ""}, {"11", false, ""},
-      {"100", false, ""},     {"-1", false, ""},       {"+1", false, ""},    {"1e-3", false, ""},
-      {"", false, ""},        {".", false, ""},        {"1.2.3", false, ""}, {"1,5mm", false, ""},
-      {"0.0000000000000000001", false, ""},
+      {"0.3", true, "0.3", 0.3},     {"0.30", true, "0.3", 0.3},    {".5", true, "0.5", 0.5},
+      {"0,25", true, "0.25", 0.25},  {"10", true, "10", 10},        {"10.000", true, "10", 10},
+      {"007.50", true, "7.5", 7.5},  {"3.", true, "3", 3},          {"0.001", true, "0.001", 0.001},
+      {"0.123456789012345678", true, "0.123456789012345678", 0.123456789012345678},
+      {"0", false, "", 0},           {"0.000", false, "", 0},       {"10.01", false, "", 0},
+      {"11", false, "", 0},          {"100", false, "", 0},         {"-1", false, "", 0},
+      {"+1", false, "", 0},          {"1e-3", false, "", 0},        {"", false, "", 0},
+      {".", false, "", 0},           {"1.2.3", false, "", 0},       {"1,5mm", false, "", 0},
+      {"0.0000000000000000001", false, "", 0},
   };
   for (const auto& c : cases) {
-    std::string mm = "unchanged";
-    EXPECT_EQ(parse_pen(c.value, mm), c.ok) << c.value;
+    Pen pen{"unchanged", -1};
+    EXPECT_EQ(parse_pen(c.value, pen), c.ok) << c.value;
     if (c.ok) {
-      EXPECT_EQ(mm, c.mm) << c.value;
+      EXPECT_EQ(pen.text, c.text) << c.value;
+      EXPECT_EQ(pen.mm, c.mm) << c.value;
+      EXPECT_EQ(pen.mm, std::strtod(pen.text.c_str(), nullptr)) << c.value;
     }
   }
+  EXPECT_EQ(Pen{}.mm, std::strtod(Pen{}.text.c_str(), nullptr)) << "the default pen";
 }
 
 }  // namespace

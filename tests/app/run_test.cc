@@ -1,6 +1,10 @@
+// The driver: the height as "%d" reads it, the order in which the
+// arguments are checked, and the lines printed around the passes.
+
 #include "app/run.h"
 
 #include "app/options.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,59 @@ TEST(RunConversion, ChecksArgumentsInOrderBeforeTouchingAnyFile) {
     EXPECT_EQ(run_conversion(static_cast<int>(c.args.size()), c.args.data(), console), 1);
     EXPECT_EQ(text.str(), kBanner + c.message);
   }
+}
+
+// The driver's lines around the passes, in order: the reading pass, then
+// the writing pass or why there is none, what it came to, the warnings.
+TEST(RunConversion, PrintsEachPassAndWhatItCameTo) {
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    std::string drawing;
+    const char* height;
+    int status;
+    std::string after_reading;  // behind "- Lese HPGL-Datei ..."
+  } cases[] = {
+      {"classic", {}, test::kSquare, "10", 0, "\n\n- Schreibe METAFONT-Datei \"OUT\"\n\n"},
+      {"no height", {}, "PU0,5;PD100,5;", "10", 1, "\n\n- Zeichnung hat keine Hoehe\n"},
+      {"compact, no height", {"-k"}, "PU0,5;PD100,5;", "10", 1, "\n\n- Zeichnung hat keine Hoehe\n"},
+      {"compact, no ink", {"-k"}, "", "10", 0,
+       "\n\n- Schreibe METAFONT-Datei \"OUT\"\n\n- Warnung: Die Zeichnung hinterlaesst keine Tinte (leere Datei, "
+       "kein HPGL, Stift nur oben oder SP0)\n"},
+      {"standard, too tall", {"--standard", "-p", "1"}, test::kSquare, "200", 0,
+       "\n\n- Schreibe METAFONT-Datei \"OUT\"\n\n- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi nicht: mit "
+       "dem Stift reicht es 200.500 mm weit, hoechstens 173.355 mm gehen (kleinere Zeichnungshoehe oder niedrigere "
+       "Aufloesung)\n"},
+      {"standard, an unreadable font", {"--standard", "--font", "/nonexistent.jhf"}, "LBA\x03", "10", 1,
+       "\n- Schriftdatei \"/nonexistent.jhf\" nicht lesbar\n"},
+  };
+  for (const auto& c : cases) {
+    test::ScratchDir dir;
+    test::write_file(dir / "in.plt", c.drawing);
+    const std::string in = dir / "in.plt", out = dir / "out.mf";
+    std::vector<const char*> args = {"vardek"};
+    for (const std::string& option : c.options) args.push_back(option.c_str());
+    args.insert(args.end(), {in.c_str(), out.c_str(), c.height});
+    std::ostringstream text;
+    Console console(text, false);
+    EXPECT_EQ(run_conversion(static_cast<int>(args.size()), args.data(), console), c.status) << c.name;
+    std::string expected = kBanner + "- Lese HPGL-Datei \"" + in + "\"\n" + c.after_reading;
+    for (std::size_t at; (at = expected.find("OUT")) != std::string::npos;) expected.replace(at, 3, out);
+    EXPECT_EQ(text.str(), expected) << c.name;
+    EXPECT_EQ(test::file_exists(out), c.status == 0) << c.name;
+  }
+}
+
+TEST(RunConversion, RefusesToWriteOverTheDrawing) {
+  test::ScratchDir dir;
+  test::write_file(dir / "in.plt", test::kSquare);
+  const std::string in = dir / "in.plt";
+  const char* args[] = {"vardek", in.c_str(), in.c_str(), "10"};
+  std::ostringstream text;
+  Console console(text, false);
+  EXPECT_EQ(run_conversion(4, args, console), 1);
+  EXPECT_EQ(text.str(), kBanner + "- METAFONT-Datei \"" + in + "\" wuerde die HPGL-Datei ueberschreiben\n");
+  EXPECT_EQ(test::read_file(in), test::kSquare);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
+// The classic writing pass and the frame of every METAFONT file: the
+// scaled draw statements, and what becomes of the file when a step fails.
+
 #include "metafont/classic_writer.h"
 
 #include <fcntl.h>
-#include <bit>
-#include <charconv>
-#include <cstdint>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <sstream>
 #include <string>
@@ -19,87 +21,6 @@ namespace {
 
 using test::ScratchDir;
 
-std::string fmt(float v) {
-  char buffer[kMaxNumberChars];
-  return std::string(buffer, format_millimetres(buffer, v));
-}
-
-TEST(FormatMillimetres, PrintsThreeDecimalsOfTheExactValueTiesToEven) {
-  const struct {
-    float value;
-    const char* text;
-  } cases[] = {
-      {0.0f, "0.000"},         {-0.0f, "-0.000"},      {-0.0004f, "-0.000"},
-      {0.0625f, "0.062"},      {0.1875f, "0.188"},     {10.0f, "10.000"},
-      {1.9875f, "1.987"},      {-25.0f, "-25.000"},    {0.0005f, "0.001"},
-      {33333.332f, "33333.332"}, {2147450880.0f, "2147450880.000"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(fmt(c.value), c.text) << c.value;
-}
-
-TEST(FormatMillimetres, AgreesWithTheLibraryOnMillionsOfValues) {
-  auto library = [](float v) {
-    char buffer[kMaxNumberChars];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v),
-                                             std::chars_format::fixed, 3)
-                                   .ptr);
-  };
-  auto check = [&](float v) {
-    if (fmt(v) != library(v)) {
-      ADD_FAILURE() << "bits " << std::hex << std::bit_cast<std::uint32_t>(v) << ": " << fmt(v)
-                    << " != " << library(v);
-      return false;
-    }
-    return true;
-  };
-  // Every exponent and sign, the mantissa in steps (the whole finite range,
-  // the library path above 2^40 included) ...
-  for (std::uint64_t bits = 0; bits < 0x7F800000u; bits += 331) {
-    if (!check(std::bit_cast<float>(static_cast<std::uint32_t>(bits))) ||
-        !check(-std::bit_cast<float>(static_cast<std::uint32_t>(bits))))
-      return;
-  }
-  // ... every float near the halfway points of the thousandths that this
-  // program prints most ...
-  for (std::uint32_t k = 0; k < 40000; ++k) {
-    float tie = static_cast<float>((k + 0.5) / 1000.0);
-    std::uint32_t b = std::bit_cast<std::uint32_t>(tie);
-    for (std::uint32_t d = b - 2; d <= b + 2; ++d) {
-      if (!check(std::bit_cast<float>(d))) return;
-    }
-  }
-  // ... and the exact halves, which round to even.
-  for (std::uint32_t k = 0; k < 4096; ++k) {
-    if (!check(static_cast<float>(k) / 2048.0f)) return;
-  }
-}
-
-TEST(ComputeScale, RoundsWidthScaleAndCoordinatesToSinglePrecision) {
-  const struct {
-    std::int16_t span_x, span_y;
-    float height;
-    const char* width;
-    const char* rightmost;
-  } cases[] = {
-      {100, 100, 10, "10.000", "10.000"},
-      {400, 300, 25, "33.333", "33.333"},
-      {159, 80, 1, "1.987", "1.988"},
-      {100, 3, 1000, "33333.332", "33333.336"},
-      {100, 100, 0, "0.000", "0.000"},
-      {100, 50, -10, "-20.000", "-20.000"},
-  };
-  for (const auto& c : cases) {
-    DrawingExtent e;
-    e.include(0, 0);
-    e.include(c.span_x, c.span_y);
-    CharacterScale cs = compute_scale(e, c.height);
-    EXPECT_EQ(fmt(cs.width_mm), c.width);
-    EXPECT_EQ(fmt(scale_coordinate(c.span_x, cs.scale)), c.rightmost);
-  }
-  // An empty drawing keeps a square box.
-  EXPECT_EQ(fmt(compute_scale(DrawingExtent{}, 25).width_mm), "25.000");
-}
-
 // A spool prepared with segments, and a place to write the METAFONT file.
 struct WriterFixture : test::StoreFixture {
   Character settings;
@@ -108,9 +29,12 @@ struct WriterFixture : test::StoreFixture {
   WriterFixture(std::vector<Segment> segments, float height) {
     for (const Segment& s : segments) store.store_segment(s.x1, s.y1, s.x2, s.y2);
     EXPECT_TRUE(store.flush());
-    settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height};
+    settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height, .pen = {}};
   }
-  int write() { return write_metafont(settings, store, FileIdentity{}, console, helpers); }
+  WriteOutcome write() {
+    ClassicWriter writer(settings, store, helpers);
+    return writer.write(FileIdentity{});
+  }
   std::string body() {
     std::string text = test::read_file(settings.metafont_name);
     // Drop the comment line, which names the scratch directory.
@@ -121,7 +45,7 @@ struct WriterFixture : test::StoreFixture {
 TEST(WriteMetafont, WritesTheScaledCharacter) {
   WriterFixture f({{100, 100, 200, 100}, {200, 100, 200, 200}, {200, 200, 100, 200}, {100, 200, 100, 100}},
                   10);
-  ASSERT_EQ(f.write(), 0);
+  ASSERT_EQ(f.write(), WriteOutcome::kWritten);
   EXPECT_EQ(test::read_file(f.settings.metafont_name),
             "% METAFONT-Quelltext " + f.settings.metafont_name +
                 ", erzeugt aus in.plt\n"
@@ -134,7 +58,7 @@ TEST(WriteMetafont, WritesTheScaledCharacter) {
                 "draw (0.000mm,10.000mm)--(0.000mm,0.000mm);\n"
                 "endchar;\n"
                 "end;\n");
-  EXPECT_EQ(f.console_text.str(), "\n\n- Schreibe METAFONT-Datei \"" + f.settings.metafont_name + "\"\n\n");
+  EXPECT_EQ(f.console_text.str(), "") << "the writer prints nothing but the store's dots";
 }
 
 TEST(WriteMetafont, ScalesEveryKindOfDrawing) {
@@ -171,7 +95,7 @@ TEST(WriteMetafont, ScalesEveryKindOfDrawing) {
   };
   for (const auto& c : cases) {
     WriterFixture f(c.segments, c.height);
-    ASSERT_EQ(f.write(), 0) << c.name;
+    ASSERT_EQ(f.write(), WriteOutcome::kWritten) << c.name;
     EXPECT_EQ(f.body(), "mode_setup;\n" + c.body + "endchar;\nend;\n") << c.name;
   }
 }
@@ -181,29 +105,32 @@ TEST(WriteMetafont, RefusesADrawingWithoutHeight) {
                         std::vector<Segment>{{9, 9, 9, 9}}}) {
     WriterFixture f(segments, 25);
     test::write_file(f.settings.metafont_name, "keep me");
-    EXPECT_EQ(f.write(), 1);
-    EXPECT_EQ(f.console_text.str(), "\n\n- Zeichnung hat keine Hoehe\n");
+    ClassicWriter writer(f.settings, f.store, 0);
+    EXPECT_TRUE(writer.lacks_height());
+    EXPECT_EQ(writer.write(FileIdentity{}), WriteOutcome::kNoHeight);
     EXPECT_EQ(test::read_file(f.settings.metafont_name), "keep me");
   }
 }
 
-TEST(WriteMetafont, ReportsFilesThatCannotBeWrittenOrRead) {
-  const std::string head = "\n\n- Schreibe METAFONT-Datei \"";
+TEST(WriteMetafont, SaysWhyAFileCannotBeWrittenOrRead) {
   {
     WriterFixture f({{0, 0, 1, 1}}, 10);
     f.settings.metafont_name = f.dir / "missing/out.mf";
-    EXPECT_EQ(f.write(), 1);
-    EXPECT_EQ(f.console_text.str(), head + f.settings.metafont_name + "\"\n" +
-                                        "- Fehler beim Erzeugen der METAFONT-Datei \"" +
-                                        f.settings.metafont_name + "\"\n");
+    EXPECT_EQ(f.write(), WriteOutcome::kCannotCreate);
+    EXPECT_EQ(f.dir.list(), std::vector<std::string>{"spool"});
   }
   {
     WriterFixture f({{0, 0, 1, 1}}, 10);
     f.settings.metafont_name = "/dev/full";
-    EXPECT_EQ(f.write(), 1);
-    EXPECT_EQ(f.console_text.str(),
-              head + "/dev/full\"\n\n- Fehler beim Schreiben der METAFONT-Datei \"/dev/full\"\n");
+    EXPECT_EQ(f.write(), WriteOutcome::kCannotWrite);
     EXPECT_TRUE(test::file_exists("/dev/full")) << "a device is never removed";
+  }
+  {
+    // The file is the spool, by a name the reading pass could not see.
+    WriterFixture f({{0, 0, 1, 1}}, 10);
+    f.settings.metafont_name = "/proc/self/fd/" + std::to_string(f.fd);
+    EXPECT_EQ(f.write(), WriteOutcome::kIsTheDrawing);
+    EXPECT_EQ(test::read_file(f.dir / "spool").size(), 8u) << "the spool is untouched";
   }
   for (bool old_file : {false, true}) {
     // The spool cannot be read back: no new METAFONT file is left, and an
@@ -215,9 +142,8 @@ TEST(WriteMetafont, ReportsFilesThatCannotBeWrittenOrRead) {
     f.fd = ::open((f.dir / "spool").c_str(), O_WRONLY);
     SegmentStore unreadable(f.fd, f.progress);
     unreadable.store_segment(0, 0, 1, 1);
-    EXPECT_EQ(write_metafont(f.settings, unreadable, FileIdentity{}, f.console, 0), 1);
-    EXPECT_EQ(f.console_text.str(), head + f.settings.metafont_name +
-                                        "\"\n\n- Fehler beim Lesen der Temporaerdatei \"VARDEK-XXXXXX.TMP\"\n");
+    ClassicWriter writer(f.settings, unreadable, 0);
+    EXPECT_EQ(writer.write(FileIdentity{}), WriteOutcome::kSpoolUnreadable);
     if (old_file) {
       EXPECT_EQ(test::read_file(f.settings.metafont_name), "old\n");
       EXPECT_EQ(f.dir.list(), (std::vector<std::string>{"out.mf", "spool"}));
@@ -243,8 +169,7 @@ TEST(WriteMetafont, WritesBigDrawingsInOrderWithAnyNumberOfHelpers) {
   }
   const float scale = compute_scale(extent, 25).scale;
   auto mm = [&](int offset) {
-    char text[kMaxNumberChars];
-    return std::string(text, format_millimetres(text, scale_coordinate(offset, scale)));
+    return millimetres_text(scale_coordinate(offset, scale));
   };
   std::string draws;
   for (const Segment& s : segments) {
@@ -255,14 +180,13 @@ TEST(WriteMetafont, WritesBigDrawingsInOrderWithAnyNumberOfHelpers) {
   for (unsigned helpers : {0u, 1u, 3u, 8u}) {
     WriterFixture f(segments, 25);
     f.helpers = helpers;
-    ASSERT_EQ(f.write(), 0) << helpers;
+    const std::size_t reading_dots = f.console_text.str().size();
+    ASSERT_EQ(f.write(), WriteOutcome::kWritten) << helpers;
     const std::string body = f.body();
     const std::size_t first = body.find("draw ");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(body.substr(first), draws + "endchar;\nend;\n") << helpers << " helpers";
-    const std::string console = f.console_text.str();
-    EXPECT_EQ(console.substr(console.find("\"\n", console.find("Schreibe")) + 2), writing_dots + "\n")
-        << helpers << " helpers";
+    EXPECT_EQ(f.console_text.str().substr(reading_dots), writing_dots) << helpers << " helpers";
   }
 }
 
@@ -270,11 +194,10 @@ TEST(WriteMetafont, KeepsTheCommentOnOneLine) {
   WriterFixture f({{0, 0, 1, 1}}, 10);
   f.settings.drawing_name = "a\nb\x7f" "c\t\xe4.plt";
   f.settings.metafont_name = f.dir / "x\ry.mf";
-  ASSERT_EQ(f.write(), 0);
+  ASSERT_EQ(f.write(), WriteOutcome::kWritten);
   std::string text = test::read_file(f.settings.metafont_name);
   EXPECT_EQ(text.substr(0, text.find('\n')),
             "% METAFONT-Quelltext " + f.dir.path() + "/x?y.mf, erzeugt aus a?b?c?\xe4.plt");
-  EXPECT_NE(f.console_text.str().find("x\ry.mf"), std::string::npos) << "the console shows names as given";
 }
 
 }  // namespace

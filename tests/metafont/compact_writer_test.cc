@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "metafont/file_frame.h"
 #include "metafont/classic_writer.h"
 #include "store/path_store.h"
 #include "support/store_fixture.h"
@@ -45,11 +44,13 @@ std::vector<std::string> millimetre_numbers(const std::string& text) {
 struct PathFixture : test::PathStoreFixture {
   using PathStoreFixture::PathStoreFixture;
   Character settings;
-  int write(float height, unsigned helpers) {
+  CompactResult write(float height, unsigned helpers) {
     EXPECT_TRUE(paths.flush());
-    settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height};
-    return write_compact(settings, paths, FileIdentity{}, console, helpers);
+    settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height, .pen = {}};
+    CompactWriter writer(settings, paths, helpers);
+    return writer.write(FileIdentity{});
   }
+  bool written(float height, unsigned helpers) { return write(height, helpers).outcome == WriteOutcome::kWritten; }
   // The statements between the head and endchar.
   std::string body() {
     const std::string text = test::read_file(settings.metafont_name);
@@ -65,7 +66,7 @@ TEST(WriteCompact, JoinsPathsIntoDrawStatements) {
   const Segment square[] = {{100, 100, 200, 100}, {200, 100, 200, 200}, {200, 200, 100, 200}, {100, 200, 100, 100}};
   joined.store_segments(square, 4);
   joined.store_segment(150, 150, 150, 160);
-  ASSERT_EQ(f.write(10, 0), 0);
+  ASSERT_TRUE(f.written(10, 0));
   EXPECT_EQ(test::read_file(f.settings.metafont_name),
             "% METAFONT-Quelltext " + f.settings.metafont_name +
                 ", erzeugt aus in.plt\n"
@@ -77,7 +78,6 @@ TEST(WriteCompact, JoinsPathsIntoDrawStatements) {
                 "draw (5.000mm,5.000mm)--(5.000mm,6.000mm);\n"
                 "endchar;\n"
                 "end;\n");
-  EXPECT_EQ(f.console_text.str(), "\n\n- Schreibe METAFONT-Datei \"" + f.settings.metafont_name + "\"\n\n");
 }
 
 TEST(WriteCompact, ClassicNumbersAreTheClassicOutputsNumbers) {
@@ -86,15 +86,16 @@ TEST(WriteCompact, ClassicNumbersAreTheClassicOutputsNumbers) {
   test::StoreFixture classic_store;
   for (const Segment& s : segments) classic_store.store.store_segment(s.x1, s.y1, s.x2, s.y2);
   ASSERT_TRUE(classic_store.store.flush());
-  Character classic_settings{.drawing_name = "in.plt", .metafont_name = classic_store.dir / "c.mf", .height_mm = 1};
-  ASSERT_EQ(write_metafont(classic_settings, classic_store.store, FileIdentity{}, classic_store.console, 0), 0);
+  Character classic_settings{.drawing_name = "in.plt", .metafont_name = classic_store.dir / "c.mf", .height_mm = 1, .pen = {}};
+  ClassicWriter classic_writer(classic_settings, classic_store.store, 0);
+  ASSERT_EQ(classic_writer.write(FileIdentity{}), WriteOutcome::kWritten);
   const std::string classic = test::read_file(classic_settings.metafont_name);
   const std::vector<std::string> classic_numbers = millimetre_numbers(classic);
 
   PathFixture f(PathUnits::kPlotterUnits);
   SegmentPaths joined(f.paths);
   for (const Segment& s : segments) joined.store_segment(s.x1, s.y1, s.x2, s.y2);
-  ASSERT_EQ(f.write(1, 0), 0);
+  ASSERT_TRUE(f.written(1, 0));
   const std::string compact = test::read_file(f.settings.metafont_name);
   const std::vector<std::string> compact_numbers = millimetre_numbers(compact);
   // beginchar's width and height, then the joined points: the classic
@@ -171,7 +172,7 @@ TEST(WriteCompact, KeepsMetafontsLimitsAndTheCullRhythmWithAnyNumberOfHelpers) {
         f.paths.move_to(path[0].first, path[0].second);
         for (std::size_t i = 1; i < path.size(); ++i) f.paths.line_to(path[i].first, path[i].second);
       }
-      ASSERT_EQ(f.write(100, helpers), 0);
+      ASSERT_TRUE(f.written(100, helpers));
       // (The comment line names the scratch directory.)
       const std::string whole = test::read_file(f.settings.metafont_name);
       const std::string text = whole.substr(whole.find('\n'));
@@ -235,7 +236,7 @@ TEST(WriteCompact, PathsThatFillWholeChunks) {
     PathFixture f;
     f.paths.move_to(0, 0);
     for (int i = 1; i <= lines; ++i) f.paths.line_to(i % 2 == 0 ? 0 : 100, i % 3 == 0 ? 100 : 0);
-    ASSERT_EQ(f.write(100, 0), 0);
+    ASSERT_TRUE(f.written(100, 0));
     const std::vector<Parsed> statements = parse_body(f.body());
     ASSERT_EQ(statements.size(), static_cast<std::size_t>((lines + kMaxPathPoints - 2) / (kMaxPathPoints - 1)));
     int i = 0;
@@ -257,7 +258,7 @@ TEST(WriteCompact, PathsThatFillWholeChunks) {
 TEST(WriteCompact, EmptyDrawingsAndDrawingsWithoutHeight) {
   {
     PathFixture f;
-    ASSERT_EQ(f.write(25, 0), 0);
+    ASSERT_TRUE(f.written(25, 0));
     EXPECT_EQ(f.body(), "endchar;\nend;\n");
     EXPECT_NE(test::read_file(f.settings.metafont_name).find("beginchar(\"Z\",25.000mm#,25.000mm#,0);"),
               std::string::npos);
@@ -266,8 +267,11 @@ TEST(WriteCompact, EmptyDrawingsAndDrawingsWithoutHeight) {
     PathFixture f;
     f.paths.move_to(0, 5);
     f.paths.line_to(100, 5);
-    EXPECT_EQ(f.write(25, 0), 1);
-    EXPECT_EQ(f.console_text.str(), "\n\n- Zeichnung hat keine Hoehe\n");
+    ASSERT_TRUE(f.paths.flush());
+    f.settings = {.drawing_name = "in.plt", .metafont_name = f.dir / "out.mf", .height_mm = 25, .pen = {}};
+    CompactWriter writer(f.settings, f.paths, 0);
+    EXPECT_TRUE(writer.lacks_height());
+    EXPECT_EQ(writer.write(FileIdentity{}).outcome, WriteOutcome::kNoHeight);
     EXPECT_FALSE(test::file_exists(f.dir / "out.mf"));
   }
 }
@@ -279,7 +283,7 @@ TEST(WriteCompact, PreciseNumbersKeepWhatFloatsWouldLose) {
   f.paths.move_to(1e8, 1e8);
   f.paths.line_to(1e8 + 0.25, 1e8 + 1);
   f.paths.line_to(1e8 + 0.5, 1e8);
-  ASSERT_EQ(f.write(100, 0), 0);
+  ASSERT_TRUE(f.written(100, 0));
   EXPECT_EQ(f.body(), "draw (0.000mm,0.000mm)--(25.000mm,100.000mm)--(50.000mm,0.000mm);\nendchar;\nend;\n");
   EXPECT_NE(test::read_file(f.settings.metafont_name).find("beginchar(\"Z\",50.000mm#,100.000mm#,0);"),
             std::string::npos);
@@ -304,7 +308,7 @@ TEST(WriteCompact, WritesFillsInPlaceAsGroupsOfContours) {
   f.paths.line_to(5, 5);  // after a fill, a line starts a new path where the last one ended
   f.paths.move_to(0, 10);
   f.paths.line_to(10, 10);
-  ASSERT_EQ(f.write(10, 0), 0);
+  ASSERT_TRUE(f.written(10, 0));
   const std::string body = f.body();
   const std::string begin = "begingroup interim autorounding:=0; interim turningcheck:=0;\n";
   const std::size_t group = body.find(begin);
@@ -371,7 +375,7 @@ TEST(WriteCompact, FillsKeepTheirPlaceAcrossChunksWithAnyNumberOfHelpers) {
       f.paths.line_to(i % 100, 100);
       expected.push_back('d');
     }
-    ASSERT_EQ(f.write(100, helpers), 0);
+    ASSERT_TRUE(f.written(100, helpers));
     const std::string whole = test::read_file(f.settings.metafont_name);
     const std::string text = whole.substr(whole.find('\n'));
     if (helpers == 0) first_text = text;
@@ -396,6 +400,61 @@ TEST(WriteCompact, FillsKeepTheirPlaceAcrossChunksWithAnyNumberOfHelpers) {
       }
     }
     EXPECT_TRUE(seen == expected);
+  }
+}
+
+TEST(WriteCompact, GivesTheFiguresOfWhatMetafontWillMake) {
+  // How far the character reaches with its pen, the fills' memory and
+  // whether any ink was left, once the file is written.
+  const struct {
+    const char* name;
+    float height;
+    Pen pen;
+    bool ink;
+    bool fill;
+    double reach_mm;
+    bool beyond_reach;
+    bool beyond_memory;
+  } cases[] = {
+      {"no ink: a square box", 25, {}, false, false, 25.15, false, false},
+      {"a square", 25, {}, true, false, 25.15, false, false},
+      {"a thick pen", 25, {"2", 2}, true, false, 26, false, false},
+      {"taller than METAFONT reaches", 173, {"1", 1}, true, false, 173.5, true, false},
+      {"a negative height", -180, {}, true, false, 180.15, true, false},
+      {"a filled square", 100, {}, true, true, 100.15, false, false},
+      {"a comb of 800 teeth", 170, {}, true, true, 170.15, false, true},
+  };
+  for (const auto& c : cases) {
+    PathFixture f;
+    if (c.ink) {
+      f.paths.move_to(0, 0);
+      f.paths.line_to(10, 10);
+    }
+    if (c.fill && c.beyond_memory) {
+      // Teeth 1 wide, 2 apart, 1800 high on a base 200 high: 1600 edges
+      // that cross nine tenths of the rows.
+      std::vector<std::pair<double, double>> comb = {{0, 0}, {1600, 0}};
+      for (int i = 800; i > 0; --i) {
+        comb.insert(comb.end(), {{2.0 * i, 2000}, {2.0 * i - 1, 2000}, {2.0 * i - 1, 200}, {2.0 * i - 2, 200}});
+      }
+      comb.back().second = 2000;
+      store_fill(f.paths, {comb});
+    } else if (c.fill) {
+      store_fill(f.paths, {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}});
+    }
+    ASSERT_TRUE(f.paths.flush());
+    f.settings = {.drawing_name = "in.plt", .metafont_name = f.dir / "out.mf", .height_mm = c.height, .pen = c.pen};
+    CompactWriter writer(f.settings, f.paths, 0);
+    const CompactResult result = writer.write(FileIdentity{});
+    ASSERT_EQ(result.outcome, WriteOutcome::kWritten) << c.name;
+    EXPECT_NEAR(result.reach_mm, c.reach_mm, 1e-9) << c.name;
+    EXPECT_EQ(result.beyond_reach(), c.beyond_reach) << c.name;
+    EXPECT_EQ(result.beyond_memory(), c.beyond_memory) << c.name << ": " << result.fill_words << " words";
+    EXPECT_EQ(result.fill_words > 0, c.fill) << c.name;
+    EXPECT_EQ(result.no_ink, !c.ink) << c.name;
+    EXPECT_NE(test::read_file(f.settings.metafont_name).find("pickup pencircle scaled " + c.pen.text + "mm;"),
+              std::string::npos)
+        << c.name;
   }
 }
 

@@ -1,0 +1,95 @@
+// The console lines of a conversion; tested in tests/app/messages_test.cc
+// and, as the program prints them, in tests/program/.
+
+#include "app/messages.h"
+
+#include <cstdint>
+
+#include "app/console.h"
+#include "metafont/metafont_limits.h"
+#include "metafont/numbers.h"
+#include "standard/ink.h"
+#include "store/spool_file.h"
+
+namespace vardek::message {
+
+namespace {
+
+// A line that ends the dots of a pass before it says its piece.
+std::string after_dots(const std::string& line) { return "\n" + line; }
+
+std::string cannot_create_metafont(const std::string& metafont) {
+  return "- Fehler beim Erzeugen der METAFONT-Datei " + quoted(metafont);
+}
+
+}  // namespace
+
+std::string cannot_open_drawing(const std::string& drawing) {
+  return "- Fehler beim Oeffnen der HPGL-Datei " + quoted(drawing);
+}
+
+std::string would_overwrite_drawing(const std::string& metafont) {
+  return "- METAFONT-Datei \"" + metafont + "\" wuerde die HPGL-Datei ueberschreiben\n";
+}
+
+std::string cannot_create_spool() { return "- Fehler beim Erzeugen der Temporaerdatei " + quoted(SpoolFile::name()); }
+
+std::string reading(const std::string& drawing) { return "- Lese HPGL-Datei " + quoted(drawing); }
+
+std::string cannot_read_drawing(const std::string& drawing) {
+  return after_dots("- Fehler beim Lesen der HPGL-Datei " + quoted(drawing));
+}
+
+std::string cannot_write_spool() {
+  return after_dots("- Fehler beim Schreiben der Temporaerdatei " + quoted(SpoolFile::name()));
+}
+
+std::string too_much_ink() {
+  return after_dots("- Zeichnung zu umfangreich: mehr als " + std::to_string(kMaxInkPoints) +
+                    " Punkte, METAFONT-Datei bleibt unveraendert\n");
+}
+
+std::string unreadable_font(const std::string& font_path) {
+  return after_dots("- Schriftdatei \"" + font_path + "\" nicht lesbar\n");
+}
+
+std::string writing(const std::string& metafont) { return "\n\n- Schreibe METAFONT-Datei " + quoted(metafont); }
+
+std::string written(WriteOutcome outcome, const std::string& metafont) {
+  switch (outcome) {
+    case WriteOutcome::kWritten:
+      return "\n";  // ends the dots
+    case WriteOutcome::kNoHeight:
+      return std::string(kNoHeight);
+    case WriteOutcome::kCannotCreate:
+      return cannot_create_metafont(metafont);
+    case WriteOutcome::kIsTheDrawing:
+      return would_overwrite_drawing(metafont);
+    case WriteOutcome::kSpoolUnreadable:
+      return after_dots("- Fehler beim Lesen der Temporaerdatei " + quoted(SpoolFile::name()));
+    case WriteOutcome::kCannotWrite:
+      return after_dots("- Fehler beim Schreiben der METAFONT-Datei " + quoted(metafont));
+  }
+  return {};
+}
+
+std::string beyond_reach(double reach_mm) {
+  return "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi nicht: mit dem Stift reicht es " +
+         precise_millimetres_text(reach_mm) + " mm weit, hoechstens " + precise_millimetres_text(kMaxMetafontMm) +
+         " mm gehen (kleinere Zeichnungshoehe oder niedrigere Aufloesung)\n";
+}
+
+std::string beyond_memory(double fill_words) {
+  return "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: die Flaechen brauchen etwa " +
+         std::to_string(static_cast<std::uint64_t>(fill_words)) + " Worte Hauptspeicher, " +
+         std::to_string(kMetafontMainMemory) +
+         " sind vorhanden (kleinere Zeichnungshoehe, niedrigere Aufloesung oder mehr Speicher: "
+         "main_memory=8000000)\n";
+}
+
+std::string_view out_of_memory(bool in_pass) {
+  constexpr std::string_view kAfterDots = "\n- Nicht genug Arbeitsspeicher\n";
+  return in_pass ? kAfterDots : kAfterDots.substr(1);
+}
+
+}  // namespace vardek::message

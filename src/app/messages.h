@@ -1,0 +1,50 @@
+// Every console line of a conversion, in German, each text once: the
+// driver prints them (the command line's own problems and the help are in
+// options.h). A line that may follow a pass's dots starts with a line feed
+// of its own; most end with a file name in double quotes and a line feed.
+
+#ifndef VARDEK_APP_MESSAGES_H_
+#define VARDEK_APP_MESSAGES_H_
+
+#include <string>
+#include <string_view>
+
+#include "metafont/file_frame.h"
+
+namespace vardek::message {
+
+// The first lines of every run but the help and the version.
+inline constexpr std::string_view kBanner = "\nVARDEK - HPGL-Zeichnung nach METAFONT-Zeichen\n\n";
+inline constexpr std::string_view kBadHeight = "- Zeichnungshoehe ungueltig\n";
+
+std::string cannot_open_drawing(const std::string& drawing);
+std::string would_overwrite_drawing(const std::string& metafont);
+std::string cannot_create_spool();
+
+// The reading pass, its dots behind it, and how it may fail.
+std::string reading(const std::string& drawing);
+std::string cannot_read_drawing(const std::string& drawing);
+std::string cannot_write_spool();
+std::string too_much_ink();
+std::string unreadable_font(const std::string& font_path);
+
+// The writing pass (a blank line after the reading pass's dots), its dots
+// behind it, and what it came to; a drawing without height has no writing
+// pass, only this line.
+std::string writing(const std::string& metafont);
+inline constexpr std::string_view kNoHeight = "\n\n- Zeichnung hat keine Hoehe\n";
+std::string written(WriteOutcome outcome, const std::string& metafont);
+
+// After a compact file is written: what METAFONT will make of it.
+std::string beyond_reach(double reach_mm);
+std::string beyond_memory(double fill_words);
+inline constexpr std::string_view kNoInk =
+    "- Warnung: Die Zeichnung hinterlaesst keine Tinte (leere Datei, kein HPGL, Stift nur oben oder SP0)\n";
+
+// Running out of memory, with or without a pass's dots standing; nothing
+// is allocated for it.
+std::string_view out_of_memory(bool in_pass);
+
+}  // namespace vardek::message
+
+#endif  // VARDEK_APP_MESSAGES_H_

@@ -1,0 +1,66 @@
+// The unit of work of the compact writing pass: records read back from the
+// spool, cut into pieces of statements (statement_cutter.h), and the text
+// helper threads format from them (statement_format.h).
+
+#ifndef VARDEK_METAFONT_COMPACT_CHUNK_H_
+#define VARDEK_METAFONT_COMPACT_CHUNK_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/io_buffer.h"
+#include "geometry/polygon_fill.h"
+#include "metafont/cull_policy.h"
+#include "metafont/numbers.h"
+#include "store/path_store.h"
+
+namespace vardek {
+
+// The part of one draw statement that a chunk holds: `count` points from
+// record `first` on, the first of them the statement's point `index`. A
+// statement may begin in one chunk and end in a later one. Or a whole
+// filled area: the chunk's fill number `fill`.
+struct Piece {
+  static constexpr std::uint32_t kNoFill = UINT32_MAX;
+  std::uint32_t first;
+  std::uint32_t count;
+  std::uint32_t index;
+  bool cull_before;  // (when index is 0)
+  bool ends;         // the statement ends with this piece
+  std::uint32_t fill = kNoFill;
+};
+
+// A filled area on its way out: its contours in thousandths of a
+// millimetre, then its bands, whose text goes out before the chunk's text
+// from `text_at` on.
+struct FillJob {
+  std::vector<GridRing> rings;
+  std::vector<std::vector<GridRing>> bands;
+  bool cull_before = false;
+  std::size_t text_at = 0;
+};
+
+// The longest text of a point: "(x,y)" with units, "--", a line break
+// and the indent of the next line.
+inline constexpr std::size_t kMaxPointChars = 2 * kMaxMillimetresChars + 8 + 2 + 3;
+// The most text a piece adds besides its points: a cull, "draw ", ";\n".
+inline constexpr std::size_t kMaxPieceChars = kCullStatement.size() + 5 + 2;
+
+// Records read from the spool, cut into pieces of statements, and their
+// text. Record 0 is a copy of the record before the chunk, where a path
+// that goes on in a new statement begins.
+struct Chunk {
+  static constexpr std::size_t kRecords = 8192;
+  IoBuffer records{(kRecords + 1) * kMaxPathRecordSize};
+  std::size_t record_count = 0;  // behind record 0
+  std::vector<Piece> pieces = std::vector<Piece>(kRecords + 1);
+  std::size_t piece_count = 0;
+  IoBuffer text{(kRecords + 1) * (kMaxPointChars + kMaxPieceChars)};
+  std::size_t text_size = 0;
+  std::vector<FillJob> fills;
+};
+
+}  // namespace vardek
+
+#endif  // VARDEK_METAFONT_COMPACT_CHUNK_H_

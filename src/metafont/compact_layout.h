@@ -1,0 +1,41 @@
+// The text of the compact output, which METAFONT compiles fast even for
+// big drawings:
+//
+// - A path is one statement, draw p0--p1--...--pn; with at most
+//   kMaxPathPoints points (METAFONT's rounding table overflows on long
+//   paths); a longer path goes on in the next statement from its last
+//   point. A statement may span lines; no line is longer than
+//   kMaxLineChars characters for numbers of sane size.
+// - Culls come between statements as cull_policy.h says.
+// - A filled area is a group
+//     begingroup interim autorounding:=0; interim turningcheck:=0;
+//     fill p0--p1--...--cycle; (one for each contour) endgroup;
+//   with its contours made ready to print (polygon_fill.h): holes turn
+//   clockwise and subtract, every pixel whose centre is inside is black.
+//   An area of more than kMaxFillPoints points, or whose edges rise and
+//   fall more than the cull budget in all, is cut into bands with a cull
+//   between them, as long as halving helps (print_contours); no cull
+//   comes between the contours of a band. The fill's edges count towards
+//   the next cull like lines.
+// - Numbers: coordinates stored in whole plotter units (the classic
+//   reading's) come out exactly as in the classic output (numbers.h);
+//   others are scaled in double precision and rounded to thousandths.
+
+#ifndef VARDEK_METAFONT_COMPACT_LAYOUT_H_
+#define VARDEK_METAFONT_COMPACT_LAYOUT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vardek {
+
+inline constexpr std::size_t kMaxPathPoints = 100;
+inline constexpr std::size_t kMaxFillPoints = 5000;
+inline constexpr std::size_t kMaxLineChars = 100;
+// Fill bands are not cut lower than this (thousandths of a millimetre):
+// about a pixel at 600 dpi, below which METAFONT's memory gains nothing.
+inline constexpr std::int64_t kMinBandThousandths = 42;
+
+}  // namespace vardek
+
+#endif  // VARDEK_METAFONT_COMPACT_LAYOUT_H_

@@ -1,0 +1,86 @@
+// The bands and fill statements of filled areas; tested in tests/metafont/fill_text_test.cc.
+
+#include "metafont/fill_text.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "metafont/compact_layout.h"
+#include "metafont/cull_policy.h"
+#include "metafont/numbers.h"
+
+namespace vardek {
+
+namespace {
+
+// The group a fill's contours are written in: exact pixels, and clockwise
+// contours subtract.
+constexpr std::string_view kFillBegin = "begingroup interim autorounding:=0; interim turningcheck:=0;\n";
+constexpr std::string_view kFillEnd = "endgroup;\n";
+
+// Writes thousandths of a millimetre as METAFONT reads them, "12.345mm",
+// at `out`; returns the end.
+char* append_grid_number(char* out, std::int64_t value) {
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  return append_text(format_thousandths(out, value < 0, magnitude), "mm");
+}
+
+// Writes one contour as a fill statement.
+void write_contour(OutputFile& out, const GridRing& ring) {
+  out.write("fill ");
+  std::size_t column = 5;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    // "(x,y)": two numbers of at most 17 digits, a sign, a point, three
+    // decimals and "mm" each.
+    char text[64];
+    char* end = text;
+    *end++ = '(';
+    end = append_grid_number(end, ring[i].x);
+    *end++ = ',';
+    end = append_grid_number(end, ring[i].y);
+    *end++ = ')';
+    const auto size = static_cast<std::size_t>(end - text);
+    if (i > 0) {
+      // "--" ends the line when the point (with its "--" or the closing
+      // "--cycle;") would not fit on it.
+      const std::size_t after = i + 1 < ring.size() ? 2 : 8;
+      if (column + 2 + size + after > kMaxLineChars) {
+        out.write("--\n  ");
+        column = 2;
+      } else {
+        out.write("--");
+        column += 2;
+      }
+    }
+    out.write(text, size);
+    column += size;
+  }
+  if (column + 8 > kMaxLineChars) out.write("\n  ");
+  out.write("--cycle;\n");
+}
+
+}  // namespace
+
+void cut_fill(FillJob& job, const BandLimits& limits) {
+  job.bands.clear();
+  print_contours(job.rings, limits, [&](const std::vector<GridRing>& band) { job.bands.push_back(band); });
+  job.rings = std::vector<GridRing>();
+}
+
+void write_fill(OutputFile& out, const FillJob& job) {
+  bool first_band = true;
+  for (const std::vector<GridRing>& band : job.bands) {
+    if (first_band) {
+      if (job.cull_before) out.write(kCullStatement);
+      out.write(kFillBegin);
+    } else {
+      out.write(kCullStatement);
+    }
+    first_band = false;
+    for (const GridRing& ring : band) write_contour(out, ring);
+  }
+  if (!first_band) out.write(kFillEnd);
+}
+
+}  // namespace vardek

@@ -1,0 +1,26 @@
+// The filled areas of the compact output (compact_layout.h): an area cut
+// into bands, and the text of its bands, a group of fill statements with a
+// cull between bands.
+
+#ifndef VARDEK_METAFONT_FILL_TEXT_H_
+#define VARDEK_METAFONT_FILL_TEXT_H_
+
+#include "platform/output_file.h"
+#include "geometry/polygon_fill.h"
+#include "metafont/compact_chunk.h"
+
+namespace vardek {
+
+// Cuts the area's contours into bands as print_contours does and lets the
+// contours go (on a helper thread).
+void cut_fill(FillJob& job, const BandLimits& limits);
+
+// Writes the fill statements of an area, band by band: the cull due before
+// it, the group's beginning, a cull between bands, each contour a
+// "fill (x,y)--...--cycle;" on lines of at most kMaxLineChars characters,
+// the group's end. An area without bands writes nothing.
+void write_fill(OutputFile& out, const FillJob& job);
+
+}  // namespace vardek
+
+#endif  // VARDEK_METAFONT_FILL_TEXT_H_

@@ -1,0 +1,74 @@
+// The compact output's statements, cut from the paths read back: a draw
+// statement for each path (of at most kMaxPathPoints points; a longer path
+// goes on in the next from its last point), a piece of its own for each
+// filled area, and the culls that cull_policy.h calls for before them.
+// The cuts depend only on the paths, never on where chunks end.
+
+#ifndef VARDEK_METAFONT_STATEMENT_CUTTER_H_
+#define VARDEK_METAFONT_STATEMENT_CUTTER_H_
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/polygon_fill.h"
+#include "metafont/compact_chunk.h"
+#include "metafont/cull_policy.h"
+#include "store/path_store.h"
+
+namespace vardek {
+
+// Where a filled area's points go: (x, y) becomes ((x - min_x) * scale,
+// (y - min_y) * scale) thousandths of a millimetre.
+struct FillGrid {
+  double min_x = 0;
+  double min_y = 0;
+  double scale = 0;
+  GridPoint to_grid(double x, double y) const {
+    // Within Clipper's range whatever the drawing.
+    constexpr double kLimit = 4e18;
+    return {std::llround(std::clamp((x - min_x) * scale, -kLimit, kLimit)),
+            std::llround(std::clamp((y - min_y) * scale, -kLimit, kLimit))};
+  }
+};
+
+class StatementCutter {
+ public:
+  // For records in `units`, scaled by `mm_per_unit` (either sign), with
+  // the culls `culls` call for and the fills' points going to `grid`.
+  StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid);
+
+  // Cuts the chunk's records into pieces, going on with the statement or
+  // the fill under way in the chunk before.
+  void cut(Chunk& chunk);
+  // The drawing ends with `chunk`, already cut: so do the statement and
+  // the fill under way.
+  void finish(Chunk& chunk);
+
+ private:
+  void begin_statement(Chunk& chunk, std::uint32_t first);
+  void add_point(Chunk& chunk) {
+    ++chunk.pieces[chunk.piece_count - 1].count;
+    ++points_;
+  }
+  void end_statement(Chunk& chunk) {
+    chunk.pieces[chunk.piece_count - 1].ends = true;
+    points_ = 0;
+  }
+  void end_fill(Chunk& chunk);
+
+  PathUnits units_;
+  std::size_t record_size_;
+  double mm_per_unit_;
+  CullPolicy culls_;
+  FillGrid grid_;
+  std::size_t points_ = 0;  // of the statement under way; 0 when none is
+  bool filling_ = false;    // a fill is under way, its contours in rings_
+  std::vector<GridRing> rings_;
+};
+
+}  // namespace vardek
+
+#endif  // VARDEK_METAFONT_STATEMENT_CUTTER_H_

@@ -1,0 +1,57 @@
+// The console lines the driver prints for what a writing pass came to, and
+// the lines that name files as they were given.
+
+#include "app/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vardek {
+namespace {
+
+TEST(Messages, EveryOutcomeOfTheWritingPassHasItsLine) {
+  const std::string name = "out.mf";
+  const struct {
+    WriteOutcome outcome;
+    std::string line;
+  } cases[] = {
+      // After the writing pass's dots: a line feed ends them.
+      {WriteOutcome::kWritten, "\n"},
+      {WriteOutcome::kNoHeight, "\n\n- Zeichnung hat keine Hoehe\n"},
+      // Before any dot, the writing line ended with its own line feed.
+      {WriteOutcome::kCannotCreate, "- Fehler beim Erzeugen der METAFONT-Datei \"out.mf\"\n"},
+      {WriteOutcome::kIsTheDrawing, "- METAFONT-Datei \"out.mf\" wuerde die HPGL-Datei ueberschreiben\n"},
+      {WriteOutcome::kSpoolUnreadable, "\n- Fehler beim Lesen der Temporaerdatei \"VARDEK-XXXXXX.TMP\"\n"},
+      {WriteOutcome::kCannotWrite, "\n- Fehler beim Schreiben der METAFONT-Datei \"out.mf\"\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(message::written(c.outcome, name), c.line);
+  EXPECT_EQ(message::written(WriteOutcome::kIsTheDrawing, name), message::would_overwrite_drawing(name))
+      << "the check before the reading pass says the same";
+  EXPECT_EQ(message::written(WriteOutcome::kNoHeight, name), message::kNoHeight);
+}
+
+TEST(Messages, NamesAppearAsGiven) {
+  const std::string name = "x\ry \"z\".mf";
+  EXPECT_EQ(message::writing(name), "\n\n- Schreibe METAFONT-Datei \"" + name + "\"\n");
+  EXPECT_EQ(message::reading(name), "- Lese HPGL-Datei \"" + name + "\"\n");
+  EXPECT_EQ(message::unreadable_font(name), "\n- Schriftdatei \"" + name + "\" nicht lesbar\n");
+}
+
+TEST(Messages, WarningsGiveTheirFigures) {
+  EXPECT_EQ(message::beyond_reach(173.4567),
+            "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi nicht: mit dem Stift reicht es 173.457 mm "
+            "weit, hoechstens 173.355 mm gehen (kleinere Zeichnungshoehe oder niedrigere Aufloesung)\n");
+  EXPECT_EQ(message::beyond_memory(6000000.9),
+            "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: die Flaechen brauchen etwa 6000000 "
+            "Worte Hauptspeicher, 5000000 sind vorhanden (kleinere Zeichnungshoehe, niedrigere Aufloesung oder mehr "
+            "Speicher: main_memory=8000000)\n");
+}
+
+TEST(Messages, OutOfMemoryEndsTheDotsOfAPass) {
+  EXPECT_EQ(message::out_of_memory(false), "- Nicht genug Arbeitsspeicher\n");
+  EXPECT_EQ(message::out_of_memory(true), "\n- Nicht genug Arbeitsspeicher\n");
+}
+
+}  // namespace
+}  // namespace vardek

@@ -1,0 +1,113 @@
+// The text of filled areas: a group of fill statements, culls before and
+// between bands, lines of at most kMaxLineChars characters, and numbers in
+// thousandths of a millimetre.
+
+#include "metafont/fill_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "metafont/compact_layout.h"
+#include "support/test_support.h"
+
+namespace vardek {
+namespace {
+
+std::string text_of(const FillJob& job) {
+  test::ScratchDir dir;
+  OutputFile out;
+  EXPECT_TRUE(out.create(dir / "fill.mf"));
+  write_fill(out, job);
+  EXPECT_TRUE(out.close());
+  return test::read_file(dir / "fill.mf");
+}
+
+const std::string kBegin = "begingroup interim autorounding:=0; interim turningcheck:=0;\n";
+const std::string kCull = "cull currentpicture keeping (1,infinity);\n";
+
+TEST(FillText, WritesBandsAsGroupsOfContours) {
+  const GridRing triangle = {{0, 0}, {10000, -5}, {5000, 8660}};
+  const std::string triangle_text = "fill (0.000mm,0.000mm)--(10.000mm,-0.005mm)--(5.000mm,8.660mm)--cycle;\n";
+  const struct {
+    const char* name;
+    std::vector<std::vector<GridRing>> bands;
+    bool cull_before;
+    std::string text;
+  } cases[] = {
+      {"no band", {}, true, ""},
+      {"one band", {{triangle}}, false, kBegin + triangle_text + "endgroup;\n"},
+      {"a cull due first", {{triangle}}, true, kCull + kBegin + triangle_text + "endgroup;\n"},
+      {"two bands, two contours in one", {{triangle, triangle}, {triangle}}, false,
+       kBegin + triangle_text + triangle_text + kCull + triangle_text + "endgroup;\n"},
+  };
+  for (const auto& c : cases) {
+    FillJob job;
+    job.bands = c.bands;
+    job.cull_before = c.cull_before;
+    EXPECT_EQ(text_of(job), c.text) << c.name;
+  }
+}
+
+// Thousandths as the fill text writes them, by printf.
+std::string grid_mm(std::int64_t v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%lld.%03lldmm", v < 0 ? "-" : "", static_cast<long long>(std::llabs(v) / 1000),
+                static_cast<long long>(std::llabs(v) % 1000));
+  return text;
+}
+
+TEST(FillText, LongContoursGoOnOnIndentedLines) {
+  // Points of 25 characters and "--": three to a line, "--cycle;" on the
+  // last one or on a line of its own.
+  for (std::size_t points : {3u, 7u, 8u, 9u, 50u}) {
+    GridRing ring;
+    for (std::size_t i = 0; i < points; ++i) {
+      ring.push_back({-1000000 - static_cast<std::int64_t>(i), 1000000 + static_cast<std::int64_t>(i)});
+    }
+    FillJob job;
+    job.bands = {{ring}};
+    const std::string text = text_of(job);
+    std::string joined;
+    std::size_t start = text.find('\n') + 1;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+      const std::string line = text.substr(start, nl - start);
+      EXPECT_LE(line.size(), kMaxLineChars) << line;
+      if (line == "endgroup;") break;
+      joined += line.starts_with("  ") ? line.substr(2) : line;
+    }
+    // Put back together, the statement is the points joined by "--".
+    std::string expected = "fill ";
+    for (const GridPoint& p : ring) {
+      if (expected.size() > 5) expected += "--";
+      expected += "(" + grid_mm(p.x) + "," + grid_mm(p.y) + ")";
+    }
+    EXPECT_EQ(joined, expected + "--cycle;") << points << " points";
+  }
+}
+
+TEST(FillText, CutsAnAreaIntoBands) {
+  // Within the limits, one band; the contours are let go.
+  FillJob job;
+  job.rings = {{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}};
+  cut_fill(job, BandLimits{kMaxFillPoints, 1000000, kMinBandThousandths});
+  ASSERT_EQ(job.bands.size(), 1u);
+  EXPECT_EQ(job.bands[0].size(), 1u);
+  EXPECT_TRUE(job.rings.empty());
+  // A disc whose edges rise and fall beyond the budget: bands.
+  FillJob disc;
+  disc.rings.emplace_back();
+  for (int k = 0; k < 400; ++k) {
+    const double a = 2 * 3.141592653589793 * k / 400;
+    disc.rings[0].push_back({std::llround(20000 + 10000 * std::cos(a)), std::llround(20000 + 10000 * std::sin(a))});
+  }
+  cut_fill(disc, BandLimits{kMaxFillPoints, 5000, kMinBandThousandths});
+  EXPECT_GT(disc.bands.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vardek
