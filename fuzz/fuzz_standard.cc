@@ -38,7 +38,8 @@
 #include "fuzz_support.h"
 #include "standard/labels.h"
 #include "standard/plotter.h"
-#include "standard/syntax.h"
+#include "standard/parallel_scan.h"
+#include "standard/scanner.h"
 #include "store/path_store.h"
 #include "platform/platform.h"
 

@@ -7,7 +7,7 @@
 #include "metafont/compact_writer.h"
 #include "classic/interpreter.h"
 #include "standard/plotter.h"
-#include "standard/syntax.h"
+#include "standard/parallel_scan.h"
 #include "metafont/classic_writer.h"
 #include "app/options.h"
 #include "store/path_store.h"

@@ -66,7 +66,7 @@
 #include "geometry/hershey_font.h"
 #include "standard/coordinates.h"
 #include "standard/labels.h"
-#include "standard/syntax.h"
+#include "standard/handler.h"
 #include "standard/ink.h"
 #include "standard/line_types.h"
 #include "store/path_sink.h"

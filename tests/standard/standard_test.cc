@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "standard/plotter.h"
-#include "standard/syntax.h"
+#include "standard/parallel_scan.h"
+#include "standard/scanner.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
