@@ -7,6 +7,7 @@
 #ifndef VARDEK_STANDARD_HANDLER_H_
 #define VARDEK_STANDARD_HANDLER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -22,6 +23,10 @@ constexpr Mnemonic mnemonic(const char (&name)[3]) {
 
 // Parameters of one statement (or one part of a long coordinate list).
 inline constexpr std::size_t kMaxParameters = 4096;
+
+// A real parameter as a plotter takes it where it must be an integer's
+// size: clamped to -32768..32767.
+inline double clamped_parameter(double v) { return std::clamp(v, -32768.0, 32767.0); }
 
 // One step of an encoded polyline (PE).
 struct EncodedStep {
