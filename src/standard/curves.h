@@ -67,7 +67,7 @@ void arc_points(Arc arc, const ChordRule& rule, std::vector<Point>& out);
 // circle through `middle` to `end`, the last of them `end` itself. Where
 // `middle` meets either end, or the three are collinear, that is `end`
 // alone; where `end` is `start`, it is the whole circle whose diameter
-// runs from `start` to `middle`.
+// runs from `start` to `middle`, ending where its last chord ends.
 void three_point_arc_points(Point start, Point middle, Point end, const ChordRule& rule, std::vector<Point>& out);
 
 // CI: appends the points of the whole circle about `centre`, from the start
