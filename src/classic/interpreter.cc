@@ -1,10 +1,11 @@
-// The classic reading: cleaning, compiling and running the pen motion
-// statements; tested in tests/classic/interpreter_test.cc.
+// The classic reading of pen motion statements; tested in tests/classic/interpreter_test.cc.
 #include "classic/interpreter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include "platform/block_reader.h"
 
 namespace vardek {
 

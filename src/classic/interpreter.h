@@ -26,12 +26,13 @@
 #include <vector>
 
 #include "platform/digits.h"
-#include "platform/block_reader.h"
 #include "platform/platform.h"
 #include "geometry/plot_types.h"
 #include "store/segment_sink.h"
 
 namespace vardek {
+
+class BlockReader;
 
 // The text of one statement, held on its own.
 using StatementBuffer = std::string;

@@ -1,5 +1,4 @@
-// Arcs, circles, wedges and Bezier curves as points; tested in
-// tests/standard/curves_test.cc.
+// Arcs, circles, wedges and Bezier curves as points; tested in tests/standard/curves_test.cc.
 #include "standard/curves.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-// Working out fills, the last one kept, within a budget; tested in
-// tests/standard/fills_test.cc.
+// Working out fills, the last one kept, within a budget; tested in tests/standard/fills_test.cc.
 #include "standard/fill_cache.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-// The fill type (FT) and the hatching it makes; tested in
-// tests/standard/fills_test.cc.
+// The fill type (FT) and the hatching it makes; tested in tests/standard/fills_test.cc.
 #include "standard/fill_type.h"
 
 #include <algorithm>

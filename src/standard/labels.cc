@@ -1,5 +1,4 @@
-// Labels: the statements that shape them, and their layout in a stroke
-// font; tested in tests/standard/labels_test.cc.
+// The statements that shape labels, and their layout; tested in tests/standard/labels_test.cc.
 #include "standard/labels.h"
 
 #include <algorithm>

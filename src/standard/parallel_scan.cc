@@ -1,6 +1,4 @@
-// Scanning a drawing with helper threads; tested in
-// tests/standard/scanner_test.cc and through every drawing of the plotter
-// tests (tests/standard/plotting.h reads each one through helpers too).
+// Scanning a drawing with helper threads; tested in tests/standard/scanner_test.cc and by plot() of plotting.h.
 #include "standard/parallel_scan.h"
 
 #include <optional>

@@ -1,5 +1,4 @@
-// The plotter's pen motion: PA, PR, PU, PD and encoded polylines (PE);
-// tested in tests/standard/plotter_test.cc.
+// The plotter's pen motion: PA, PR, PU, PD and PE; tested in tests/standard/plotter_test.cc.
 #include "standard/plotter.h"
 
 namespace vardek {

@@ -1,5 +1,4 @@
-// The plotter's table of statements, its state and its settings; tested
-// in tests/standard/plotter_test.cc.
+// The plotter's table of statements, its state and settings; tested in tests/standard/plotter_test.cc.
 #include "standard/plotter.h"
 
 #include <algorithm>
@@ -68,7 +67,8 @@ const Hpgl2Plotter::Statement* Hpgl2Plotter::find_statement(Mnemonic m) {
       {mnemonic("LT"), false, [](P& p, A a) { p.line_type_.set(a.v, a.n, p.position_); }},
       {mnemonic("UL"), false, [](P& p, A a) { p.line_type_.define(a.v, a.n); }},
       {mnemonic("IP"), false, [](P& p, A a) { if (p.coordinates_.input_p1p2(a.v, a.n)) p.line_type_.clear_residue(); }},
-      {mnemonic("IR"), false, [](P& p, A a) { if (p.coordinates_.input_relative(a.v, a.n)) p.line_type_.clear_residue(); }},
+      {mnemonic("IR"), false,
+       [](P& p, A a) { if (p.coordinates_.input_relative(a.v, a.n)) p.line_type_.clear_residue(); }},
       {mnemonic("SC"), false, [](P& p, A a) { p.coordinates_.scale(a.v, a.n); }},
       {mnemonic("RO"), false, [](P& p, A a) { p.rotate(a.v, a.n); }},
       {mnemonic("IW"), false, [](P& p, A a) { if (p.coordinates_.input_window(a.v, a.n)) p.update_window(); }},

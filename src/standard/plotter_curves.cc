@@ -1,5 +1,4 @@
-// The plotter's curves: AA, AR, AT, RT, BZ, BR and CI, moving the pen
-// through the points of curves.h; tested in tests/standard/plotter_test.cc.
+// The plotter's curves: AA, AR, AT, RT, BZ, BR, CI; tested in tests/standard/plotter_test.cc.
 #include "standard/plotter.h"
 
 #include <algorithm>

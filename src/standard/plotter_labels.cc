@@ -1,5 +1,4 @@
-// The plotter's labels (LB, drawn through LabelWriter) and CP; tested in
-// tests/standard/labels_test.cc.
+// The plotter's labels (LB) and CP; tested in tests/standard/labels_test.cc.
 #include "standard/plotter.h"
 
 namespace vardek {

@@ -1,5 +1,4 @@
-// The plotter's polygon buffer at work: PM, EP and FP, outlines and fills;
-// tested in tests/standard/plotter_test.cc and tests/standard/fills_test.cc.
+// The plotter's PM, EP and FP: outlines and fills; tested in tests/standard/plotter_test.cc and fills_test.cc.
 #include "standard/plotter.h"
 
 #include <cmath>

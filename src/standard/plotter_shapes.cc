@@ -1,5 +1,4 @@
-// The plotter's rectangles (EA, ER, RA, RR) and wedges (EW, WG); tested in
-// tests/standard/plotter_test.cc and tests/standard/fills_test.cc.
+// The plotter's rectangles and wedges (EA ER RA RR EW WG); tested in tests/standard/plotter_test.cc.
 #include "standard/plotter.h"
 
 #include <algorithm>

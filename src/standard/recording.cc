@@ -1,5 +1,4 @@
-// A recording of what a scanner hands on, to be replayed; tested in
-// tests/standard/scanner_test.cc (drawings read through helper threads).
+// A recording of what a scanner hands on, to be replayed; tested in tests/standard/scanner_test.cc.
 #include "standard/recording.h"
 
 namespace vardek {
