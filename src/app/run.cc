@@ -15,7 +15,7 @@
 #include "metafont/classic_writer.h"
 #include "metafont/compact_writer.h"
 #include "standard/plotter.h"
-#include "standard/syntax.h"
+#include "standard/parallel_scan.h"
 #include "store/path_store.h"
 #include "store/segment_store.h"
 #include "store/spool_file.h"

@@ -1,9 +1,11 @@
+// The classic reading of pen motion statements; tested in tests/classic/interpreter_test.cc.
 #include "classic/interpreter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "platform/block_reader.h"
 #include "platform/ordered_pool.h"
 
 namespace vardek {
@@ -65,14 +67,11 @@ std::size_t clean_statement(StatementBuffer& statement) {
 namespace {
 
 // PA or PR: a step for each pair, and for each pen change between the
-// numbers. A pair split by a pen step is two steps, so that the x is taken
-// (and, relative, checked) before the pen changes, as the text has it.
+// numbers (PairSteps).
 int compile_coordinate_list(std::string_view s, bool absolute, StepList& steps) {
   const char* p = s.data() + 2;
   const char* end = s.data() + s.size();
-  bool have_x = false;   // an x waits for its y
-  bool x_stepped = false;  // and has had its own step
-  PlotCoord x = 0;
+  PairSteps pairs{absolute};
   int result = 1;
   while (p < end) {
     char c = *p;
@@ -86,29 +85,14 @@ int compile_coordinate_list(std::string_view s, bool absolute, StepList& steps) 
         break;
       }
       while (token_end != end && is_number_char(*token_end)) ++token_end;
-      const auto coord = static_cast<PlotCoord>(v);
-      if (!have_x) {
-        x = coord;
-        have_x = true;
-        x_stepped = false;
-      } else if (x_stepped) {
-        steps.push_back({absolute ? StepKind::kY : StepKind::kByY, 0, coord});
-        have_x = false;
-      } else {
-        steps.push_back({absolute ? StepKind::kMove : StepKind::kMoveBy, x, coord});
-        have_x = false;
-      }
+      pairs.coordinate(static_cast<PlotCoord>(v), steps);
       p = token_end;
     } else if (c == 'P') {
       if (end - p < 2 || (p[1] != 'D' && p[1] != 'U')) {
         result = 0;
         break;
       }
-      if (have_x && !x_stepped) {
-        steps.push_back({absolute ? StepKind::kX : StepKind::kByX, x, 0});
-        x_stepped = true;
-      }
-      steps.push_back({p[1] == 'D' ? StepKind::kDown : StepKind::kUp});
+      pairs.pen(p[1] == 'D', steps);
       p += 2;
     } else if (c == ',') {
       ++p;
@@ -117,12 +101,7 @@ int compile_coordinate_list(std::string_view s, bool absolute, StepList& steps) 
       break;
     }
   }
-  // An x without its y is dropped; a relative one is still checked, which
-  // can only change the result.
-  if (!absolute) {
-    if (have_x && !x_stepped) steps.push_back({StepKind::kByX, x, 0});
-    steps.push_back({StepKind::kEndRelative});
-  }
+  pairs.finish(steps);
   return result;
 }
 
@@ -166,32 +145,11 @@ void StatementStream::feed(const char* text, std::size_t size, StepList& steps) 
 }
 
 bool StatementStream::number(std::int32_t& value) const {
-  if (!digits_) return false;
-  value = negative_ ? -static_cast<std::int32_t>(std::min<std::uint32_t>(magnitude_, 32769))
-                    : static_cast<std::int32_t>(std::min<std::uint32_t>(magnitude_, 32768));
-  return value >= kMinCoord && value <= kMaxCoord;
-}
-
-void StatementStream::coordinate(PlotCoord value, StepList& steps) {
-  const bool absolute = mnemonic_ == 'A';
-  if (!have_x_) {
-    x_ = value;
-    have_x_ = true;
-    x_stepped_ = false;
-  } else if (x_stepped_) {
-    steps.push_back({absolute ? StepKind::kY : StepKind::kByY, 0, value});
-    have_x_ = false;
-  } else {
-    steps.push_back({absolute ? StepKind::kMove : StepKind::kMoveBy, x_, value});
-    have_x_ = false;
-  }
+  return digits_ && signed_coord(negative_, magnitude_, value);
 }
 
 void StatementStream::finish_list(StepList& steps) {
-  if (mnemonic_ == 'R') {
-    if (have_x_ && !x_stepped_) steps.push_back({StepKind::kByX, x_, 0});
-    steps.push_back({StepKind::kEndRelative});
-  }
+  pairs_.finish(steps);
   stage_ = Stage::kDone;
 }
 
@@ -202,8 +160,8 @@ void StatementStream::take(char c, StepList& steps) {
       stage_ = c == 'P' ? Stage::kSecond : Stage::kDone;
       return;
     case Stage::kSecond:
-      mnemonic_ = c;
       if (c == 'A' || c == 'R') {
+        pairs_ = PairSteps{c == 'A'};
         stage_ = Stage::kList;
       } else if (c == 'D' || c == 'U') {
         steps.push_back({c == 'D' ? StepKind::kDown : StepKind::kUp});
@@ -231,7 +189,7 @@ void StatementStream::take(char c, StepList& steps) {
           finish_list(steps);
           return;
         }
-        coordinate(static_cast<PlotCoord>(value), steps);
+        pairs_.coordinate(static_cast<PlotCoord>(value), steps);
       }
       stage_ = Stage::kList;
       [[fallthrough]];
@@ -253,11 +211,7 @@ void StatementStream::take(char c, StepList& steps) {
         finish_list(steps);
         return;
       }
-      if (have_x_ && !x_stepped_) {
-        steps.push_back({mnemonic_ == 'A' ? StepKind::kX : StepKind::kByX, x_, 0});
-        x_stepped_ = true;
-      }
-      steps.push_back({c == 'D' ? StepKind::kDown : StepKind::kUp});
+      pairs_.pen(c == 'D', steps);
       stage_ = Stage::kList;
       return;
     case Stage::kPenStart:
@@ -300,7 +254,7 @@ void StatementStream::end(StepList& steps) {
   std::int32_t value;
   switch (stage_) {
     case Stage::kToken:
-      if (number(value)) coordinate(static_cast<PlotCoord>(value), steps);
+      if (number(value)) pairs_.coordinate(static_cast<PlotCoord>(value), steps);
       finish_list(steps);
       break;
     case Stage::kList:
@@ -319,25 +273,14 @@ void StatementStream::end(StepList& steps) {
 
 // Whole statements of the drawing, read in one go, and their steps.
 struct HpglInterpreter::StatementBlock {
-  std::unique_ptr<char[]> text;
-  std::size_t capacity = 0;
-  std::size_t size = 0;
+  ByteBlock text;
   StepList steps;
-
-  void reserve(std::size_t wanted) {
-    if (wanted <= capacity) return;
-    const std::size_t grown = std::max(wanted, 2 * capacity);
-    auto larger = std::make_unique_for_overwrite<char[]>(grown);
-    if (size > 0) std::memcpy(larger.get(), text.get(), size);
-    text = std::move(larger);
-    capacity = grown;
-  }
 
   // Cleans every statement in place and compiles it, behind any steps the
   // block holds already.
   void compile() {
-    char* p = text.get();
-    char* const end = p + size;
+    char* p = text.data();
+    char* const end = p + text.size();
     for (;;) {
       char* semi = static_cast<char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
       char* stop = semi != nullptr ? semi : end;
@@ -355,63 +298,46 @@ constexpr std::size_t kStreamSteps = 64 * 1024;
 }
 
 // Fills `block` with the unfinished statement from before and whole
-// statements read behind it: reads until a ';' arrives, then keeps the
-// text after the last one for the next block. At the end of the input the
-// block keeps everything. A statement that grows to long_statement_ bytes
-// goes on in pieces (stream_block). False when there is nothing to hand on.
-bool HpglInterpreter::fill_block(ByteSource& input, StatementBlock& block, bool& ended, bool& failed) {
-  block.size = 0;
+// statements read behind it: reads until a ';' arrives (BlockReader keeps
+// the text after the last one for the next block). At the end of the input
+// the block keeps everything. A statement that grows to long_statement_
+// bytes goes on in pieces (stream_block). False when there is nothing to
+// hand on.
+bool HpglInterpreter::fill_block(BlockReader& reader, StatementBlock& block, bool& ended, bool& failed) {
+  block.text.resize(0);
   block.steps.clear();
-  if (streaming_) return stream_block(input, block, ended, failed);
-  if (const void* semi = ::memrchr(carry_.data(), ';', carry_.size())) {
-    // Whole statements left over behind a long one.
-    const auto cut = static_cast<std::size_t>(static_cast<const char*>(semi) + 1 - carry_.data());
-    block.reserve(cut);
-    std::memcpy(block.text.get(), carry_.data(), cut);
-    block.size = cut;
-    carry_.erase(0, cut);
-    return true;
-  }
-  block.reserve(carry_.size() + kReadSize);
-  std::memcpy(block.text.get(), carry_.data(), carry_.size());
-  block.size = carry_.size();
-  carry_.clear();
+  if (streaming_) return stream_block(reader, block, ended, failed);
+  // Whole statements left over behind a long one.
+  if (reader.begin_with_carried_statements(block.text)) return true;
+  reader.begin(block.text);
   for (;;) {
-    if (block.size >= long_statement_) {
+    if (block.text.size() >= long_statement_) {
       // The block is the start of one statement that has no end in sight.
       stream_.begin();
-      stream_.feed(block.text.get(), block.size, block.steps);
-      block.size = 0;
+      stream_.feed(block.text.data(), block.text.size(), block.steps);
+      block.text.resize(0);
       streaming_ = true;
-      return stream_block(input, block, ended, failed);
+      return stream_block(reader, block, ended, failed);
     }
-    block.reserve(block.size + kReadSize);
-    char* fresh = block.text.get() + block.size;
-    const std::ptrdiff_t got = input.read(fresh, kReadSize);
-    if (got <= 0) {
+    const BlockReader::Read read = reader.read(block.text, kReadSize);
+    if (read.got <= 0) {
       ended = true;
-      failed = got < 0;
+      failed = read.got < 0;
       // After a read error the unfinished statement is not handled.
-      return !failed && block.size > 0;
+      return !failed && block.text.size() > 0;
     }
-    block.size += static_cast<std::size_t>(got);
-    if (const void* semi = ::memrchr(fresh, ';', static_cast<std::size_t>(got))) {
-      const auto cut = static_cast<std::size_t>(static_cast<const char*>(semi) + 1 - block.text.get());
-      carry_.assign(block.text.get() + cut, block.size - cut);
-      block.size = cut;
-      return true;
-    }
+    if (read.cut) return true;
   }
 }
 
 // A long statement is under way: its text goes to the stream as it is
 // read and is not kept. Hands on the steps once there are many of them, or
 // when the statement ends; the text behind its ';' is carried over.
-bool HpglInterpreter::stream_block(ByteSource& input, StatementBlock& block, bool& ended, bool& failed) {
-  block.reserve(kReadSize);
-  char* const text = block.text.get();
+bool HpglInterpreter::stream_block(BlockReader& reader, StatementBlock& block, bool& ended, bool& failed) {
+  block.text.reserve(kReadSize);
+  char* const text = block.text.data();
   while (block.steps.size() < kStreamSteps) {
-    const std::ptrdiff_t got = input.read(text, kReadSize);
+    const std::ptrdiff_t got = reader.input().read(text, kReadSize);
     if (got <= 0) {
       ended = true;
       failed = got < 0;
@@ -428,14 +354,14 @@ bool HpglInterpreter::stream_block(ByteSource& input, StatementBlock& block, boo
     stream_.feed(text, static_cast<std::size_t>(semi - text), block.steps);
     stream_.end(block.steps);
     streaming_ = false;
-    carry_.assign(semi + 1, static_cast<std::size_t>(text + size - semi - 1));
+    reader.carry(semi + 1, static_cast<std::size_t>(text + size - semi - 1));
     return true;
   }
   return true;
 }
 
 bool HpglInterpreter::read_statements(ByteSource& input) {
-  carry_.clear();
+  BlockReader reader(input);
   streaming_ = false;
   // Two blocks per helper keep each one busy while this thread runs steps.
   OrderedPool<StatementBlock> pool(helpers_, 2, [](StatementBlock& block) { block.compile(); });
@@ -444,7 +370,7 @@ bool HpglInterpreter::read_statements(ByteSource& input) {
   for (;;) {
     while (!ended && !pool.full()) {
       StatementBlock& block = pool.next();
-      if (!fill_block(input, block, ended, failed)) break;
+      if (!fill_block(reader, block, ended, failed)) break;
       pool.submit();
     }
     if (pool.empty()) break;

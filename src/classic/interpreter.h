@@ -32,6 +32,8 @@
 
 namespace vardek {
 
+class BlockReader;
+
 // The text of one statement, held on its own.
 using StatementBuffer = std::string;
 
@@ -51,6 +53,17 @@ std::size_t clean_statement(StatementBuffer& statement);
 // The same over `size` bytes at `text`, in place; returns the cleaned text,
 // which starts behind any bytes removed from the front.
 std::string_view clean_statement(char* text, std::size_t size);
+
+// The integer of a sign and the magnitude of its digits (a magnitude
+// that stopped growing past 32768 stays out of range): true, with the
+// value, when it lies in -32768..32767.
+inline bool signed_coord(bool negative, std::uint32_t magnitude, std::int32_t& value) {
+  const std::int32_t v = negative ? -static_cast<std::int32_t>(std::min<std::uint32_t>(magnitude, 32769))
+                                  : static_cast<std::int32_t>(std::min<std::uint32_t>(magnitude, 32768));
+  if (v < kMinCoord || v > kMaxCoord) return false;
+  value = v;
+  return true;
+}
 
 // Reads an integer as "%d" does after white space: an optional sign ('+'
 // only when `allow_plus`), then decimal digits, as many as there are.
@@ -83,11 +96,7 @@ inline bool scan_coord(const char*& p, const char* end, bool allow_plus, std::in
     }
   }
   p = q;
-  std::int32_t v = negative ? -static_cast<std::int32_t>(std::min<std::uint32_t>(magnitude, 32769))
-                            : static_cast<std::int32_t>(std::min<std::uint32_t>(magnitude, 32768));
-  if (v < kMinCoord || v > kMaxCoord) return false;
-  value = v;
-  return true;
+  return signed_coord(negative, magnitude, value);
 }
 
 
@@ -111,6 +120,46 @@ struct PenStep {
   friend bool operator==(const PenStep&, const PenStep&) = default;
 };
 using StepList = std::vector<PenStep>;
+
+// The pairs of a PA (absolute) or PR statement as its numbers and pen
+// changes come: an x waits for its y; a pen change between them splits the
+// pair into two steps, so that the x is taken (and, relative, checked)
+// before the pen changes, as the text has it.
+struct PairSteps {
+  bool absolute = true;
+  bool have_x = false;     // an x waits for its y
+  bool x_stepped = false;  // and has had its own step
+  PlotCoord x = 0;
+
+  void coordinate(PlotCoord value, StepList& steps) {
+    if (!have_x) {
+      x = value;
+      have_x = true;
+      x_stepped = false;
+    } else if (x_stepped) {
+      steps.push_back({absolute ? StepKind::kY : StepKind::kByY, 0, value});
+      have_x = false;
+    } else {
+      steps.push_back({absolute ? StepKind::kMove : StepKind::kMoveBy, x, value});
+      have_x = false;
+    }
+  }
+  // PD or PU between the numbers.
+  void pen(bool down, StepList& steps) {
+    if (have_x && !x_stepped) {
+      steps.push_back({absolute ? StepKind::kX : StepKind::kByX, x, 0});
+      x_stepped = true;
+    }
+    steps.push_back({down ? StepKind::kDown : StepKind::kUp});
+  }
+  // The statement ends. An x without its y is dropped; a relative one is
+  // still checked, which can only change the result.
+  void finish(StepList& steps) {
+    if (absolute) return;
+    if (have_x && !x_stepped) steps.push_back({StepKind::kByX, x, 0});
+    steps.push_back({StepKind::kEndRelative});
+  }
+};
 
 // Appends the steps of one cleaned statement: PA, PR, PD and PU have
 // steps, anything else none. Returns 0 when the statement stops at a byte
@@ -148,18 +197,16 @@ class StatementStream {
   // The number read so far is complete; false when it is out of range or
   // has no digit.
   bool number(std::int32_t& value) const;
-  // PA or PR: a whole coordinate, or the text ends there.
-  void coordinate(PlotCoord value, StepList& steps);
+  // PA or PR: the statement can have no more steps.
   void finish_list(StepList& steps);
 
   Stage stage_ = Stage::kFirst;
-  char mnemonic_ = 0;       // 'A', 'R', 'D' or 'U'
   bool negative_ = false;   // the number has a minus sign
   bool digits_ = false;     // and at least one digit
   bool value_done_ = false;  // its integer ended inside the token
   std::uint32_t magnitude_ = 0;
-  bool have_x_ = false;     // PA/PR: an x waits for its y; PD/PU: x is read
-  bool x_stepped_ = false;  // and has had its own step
+  PairSteps pairs_;         // PA or PR
+  bool have_x_ = false;     // PD or PU: x is read
   PlotCoord x_ = 0;
 };
 
@@ -210,8 +257,8 @@ class HpglInterpreter {
 
  private:
   struct StatementBlock;
-  bool fill_block(ByteSource& input, StatementBlock& block, bool& ended, bool& failed);
-  bool stream_block(ByteSource& input, StatementBlock& block, bool& ended, bool& failed);
+  bool fill_block(BlockReader& reader, StatementBlock& block, bool& ended, bool& failed);
+  bool stream_block(BlockReader& reader, StatementBlock& block, bool& ended, bool& failed);
   // Runs the steps compiled into steps_; `compiled` is the compiler's result.
   int run_compiled(int compiled);
   void move_to(PlotCoord x, PlotCoord y) {
@@ -240,7 +287,6 @@ class HpglInterpreter {
   static constexpr std::size_t kDrawnBatch = 256;
   Segment drawn_[kDrawnBatch];
   std::size_t drawn_count_ = 0;
-  std::string carry_;        // the unfinished statement at the end of a block
   StatementStream stream_;   // a long statement under way
   bool streaming_ = false;
 };

@@ -5,6 +5,8 @@
 #ifndef VARDEK_GEOMETRY_POINT_H_
 #define VARDEK_GEOMETRY_POINT_H_
 
+#include <cmath>
+
 namespace vardek {
 
 struct Point {
@@ -32,6 +34,11 @@ struct Point {
 
 // The dot product of two vectors.
 inline double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+// The cross product's z component: positive when b turns counter-clockwise
+// from a, zero when they are parallel.
+inline double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
+// The length of a vector (std::hypot: no overflow on the way).
+inline double length(Point a) { return std::hypot(a.x, a.y); }
 
 // An axis-parallel rectangle, low <= high in both axes.
 struct Rect {

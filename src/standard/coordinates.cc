@@ -1,3 +1,4 @@
+// Coordinate systems, scaling and the window; tested in tests/standard/plotter_test.cc (CoordinateSystems).
 #include "standard/coordinates.h"
 
 #include <algorithm>

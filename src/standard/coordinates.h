@@ -16,6 +16,7 @@
 #ifndef VARDEK_STANDARD_COORDINATES_H_
 #define VARDEK_STANDARD_COORDINATES_H_
 
+#include <cmath>
 #include <cstddef>
 
 #include "geometry/point.h"
@@ -27,6 +28,12 @@ inline constexpr double kPaperHeight = 7500;
 // Points farther than this from the paper's origin, in plotter units,
 // are out of range (about 53 km): a move there is not made.
 inline constexpr double kMaxPlotterUnits = 2147483648.0;
+
+// Whether a move may go to `p` (plotter units): finite and in range.
+inline bool reachable(Point p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxPlotterUnits &&
+         std::fabs(p.y) <= kMaxPlotterUnits;
+}
 
 class CoordinateSystem {
  public:

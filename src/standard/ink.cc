@@ -1,3 +1,4 @@
+// The ink: lines and fills clipped and bounded; tested through tests/standard/plotter_test.cc and fills_test.cc.
 #include "standard/ink.h"
 
 namespace vardek {

@@ -1,7 +1,10 @@
+// The statements that shape labels, and their layout; tested in tests/standard/labels_test.cc.
 #include "standard/labels.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "standard/handler.h"
 
 namespace vardek {
 
@@ -74,32 +77,24 @@ bool LabelSettings::font(bool alternate, const double* v, std::size_t n) {
   return true;
 }
 
-bool LabelSettings::direction(const double* v, std::size_t n) {
+bool LabelSettings::direction(bool relative, const double* v, std::size_t n) {
   if (n != 0 && n != 2) return false;
   if (n == 2 && v[0] == 0 && v[1] == 0) return false;
-  relative_direction_ = false;
-  direction_ = n == 0 ? Point{1, 0} : Point{v[0], v[1]};
-  return true;
-}
-
-bool LabelSettings::relative_direction(const double* v, std::size_t n) {
-  if (n != 0 && n != 2) return false;
-  if (n == 2 && v[0] == 0 && v[1] == 0) return false;
-  relative_direction_ = true;
+  relative_direction_ = relative;
   direction_ = n == 0 ? Point{1, 0} : Point{v[0], v[1]};
   return true;
 }
 
 bool LabelSettings::slant(const double* v, std::size_t n) {
   if (n > 1) return false;
-  slant_ = n == 0 ? 0 : std::clamp(v[0], -32768.0, 32767.0);
+  slant_ = n == 0 ? 0 : clamped_parameter(v[0]);
   return true;
 }
 
 bool LabelSettings::extra_space(const double* v, std::size_t n) {
   if (n > 2) return false;
-  extra_width_ = n >= 1 ? std::clamp(v[0], -32768.0, 32767.0) : 0;
-  extra_height_ = n >= 2 ? std::clamp(v[1], -32768.0, 32767.0) : 0;
+  extra_width_ = n >= 1 ? clamped_parameter(v[0]) : 0;
+  extra_height_ = n >= 2 ? clamped_parameter(v[1]) : 0;
   return true;
 }
 
@@ -136,9 +131,9 @@ Point LabelSettings::along(const CoordinateSystem& c) const {
   if (relative_direction_) {
     d = {d.x / 100 * (c.p2().x - c.p1().x), d.y / 100 * (c.p2().y - c.p1().y)};
   }
-  const double length = std::hypot(d.x, d.y);
-  if (!(length > 0) || !std::isfinite(length)) return {1, 0};
-  return {d.x / length, d.y / length};
+  const double size = length(d);
+  if (!(size > 0) || !std::isfinite(size)) return {1, 0};
+  return d / size;
 }
 
 double LabelSettings::advance(const CoordinateSystem& c, bool alternate) const {
@@ -192,14 +187,13 @@ void LabelWriter::text(std::string_view text, const HersheyFont* font, const Str
     } else if (u == '\r') {
       finish_line(font, draw);
       // Back to the carriage-return point, along the text.
-      const double back = (carriage_.x - line_.x) * along_.x + (carriage_.y - line_.y) * along_.y;
-      line_ = {line_.x + back * along_.x, line_.y + back * along_.y};
+      line_ = line_ + dot(carriage_ - line_, along_) * along_;
       cursor_ = 0;
     } else if (u == '\n') {
       finish_line(font, draw);
       const double down = s.line_spacing(c, alternate_);
-      line_ = {line_.x + cursor_ * along_.x - down * up_.x, line_.y + cursor_ * along_.y - down * up_.y};
-      carriage_ = {carriage_.x - down * up_.x, carriage_.y - down * up_.y};
+      line_ = line_ + cursor_ * along_ - down * up_;
+      carriage_ = carriage_ - down * up_;
       cursor_ = 0;
     } else if (u == 14) {
       alternate_ = true;  // SO
@@ -213,7 +207,7 @@ void LabelWriter::end(const HersheyFont* font, const Stroke& draw, Point& pen, P
   finish_line(font, draw);
   const int o = settings_->label_origin();
   const bool goes_on = o == 1 || o == 2 || o == 3 || o == 11 || o == 12 || o == 13 || o == 21;
-  pen = goes_on ? Point{line_.x + cursor_ * along_.x, line_.y + cursor_ * along_.y} : started_;
+  pen = goes_on ? line_ + cursor_ * along_ : started_;
   carriage_return = carriage_;
 }
 
@@ -238,9 +232,7 @@ void LabelWriter::finish_line(const HersheyFont* font, const Stroke& draw) {
       const HersheyGlyph* g = font->glyph(p.c);
       if (g == nullptr) continue;
       const double a = p.along + shift_along;
-      draw_glyph(*g,
-                 {line_.x + a * along_.x + shift_across * up_.x, line_.y + a * along_.y + shift_across * up_.y},
-                 p.size, draw);
+      draw_glyph(*g, line_ + a * along_ + shift_across * up_, p.size, draw);
     }
   }
   placed_.clear();
@@ -254,7 +246,7 @@ void LabelWriter::draw_glyph(const HersheyGlyph& g, Point origin, Point size, co
     for (const HersheyGlyph::Vertex& v : stroke) {
       const double y = (9 - v.y) * size.y / 21;
       const double x = size.x / 2 + v.x * size.x / 16 + slant * y;
-      points.push_back({origin.x + x * along_.x + y * up_.x, origin.y + x * along_.y + y * up_.y});
+      points.push_back(origin + x * along_ + y * up_);
     }
     draw(points);
   }

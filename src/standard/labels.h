@@ -61,8 +61,7 @@ class LabelSettings {
   bool relative_size(const double* v, std::size_t n);  // SR
   bool font(bool alternate, const double* v, std::size_t n);  // SD, AD
   void select(bool alternate) { alternate_ = alternate; }    // SA, SS
-  bool direction(const double* v, std::size_t n);           // DI
-  bool relative_direction(const double* v, std::size_t n);  // DR
+  bool direction(bool relative, const double* v, std::size_t n);  // DI, DR
   bool slant(const double* v, std::size_t n);               // SL
   bool extra_space(const double* v, std::size_t n);         // ES
   bool origin(const double* v, std::size_t n);              // LO

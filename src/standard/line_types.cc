@@ -1,3 +1,4 @@
+// Line types: dashes along the lines the pen draws; tested in tests/standard/line_types_test.cc.
 #include "standard/line_types.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ bool LineType::define(const double* v, std::size_t n) {
   return true;
 }
 
-double LineType::length(double diagonal) const {
+double LineType::pattern_length(double diagonal) const {
   return mode_ == 0 ? length_ / 100 * diagonal : length_ * kPlotterUnitsPerMm;
 }
 
@@ -124,8 +125,8 @@ void LineType::line(Point a, Point b, double diagonal, Ink& ink) {
     ink.lift();
     return;
   }
-  const double pattern = length(diagonal);
-  const double span = std::hypot(b.x - a.x, b.y - a.y);
+  const double pattern = pattern_length(diagonal);
+  const double span = length(b - a);
   if (!(pattern > 0) || !std::isfinite(pattern) || span / pattern > kMaxPatternsPerLine) {
     ink.line(a, b);
     return;
@@ -165,9 +166,9 @@ void skip(const std::vector<double>& parts, double pattern, LineType::Residue& r
 // else lines far outside would cost as much work as lines drawn in full,
 // and no ink would bound it.
 void walk(Point a, Point b, const std::vector<double>& parts, double pattern, LineType::Residue& r, Ink& ink) {
-  const double span = std::hypot(b.x - a.x, b.y - a.y);
-  const Point along = span > 0 ? Point{(b.x - a.x) / span, (b.y - a.y) / span} : Point{0, 0};
-  auto at = [&](double s) { return Point{a.x + along.x * s, a.y + along.y * s}; };
+  const double span = length(b - a);
+  const Point along = span > 0 ? (b - a) / span : Point{0, 0};
+  auto at = [&](double s) { return a + along * s; };
   if (r.fresh) {
     r = {0, parts[0] * pattern, false};
   }
@@ -226,7 +227,7 @@ void LineType::fixed(Point a, Point b, double pattern, Ink& ink) {
 
 void LineType::adaptive(Point a, Point b, double pattern, Ink& ink) {
   const std::vector<double>& parts = patterns_[static_cast<std::size_t>(-type_) - 1].parts;
-  const double span = std::hypot(b.x - a.x, b.y - a.y);
+  const double span = length(b - a);
   // A whole number of patterns, stretched; the line begins and ends with
   // half of the first dash.
   const double count = std::max(1.0, std::round(span / pattern));

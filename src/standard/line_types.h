@@ -73,7 +73,8 @@ class LineType {
     std::vector<double> parts;  // fractions of the length, down and up in turn
     friend bool operator==(const Pattern&, const Pattern&) = default;
   };
-  double length(double diagonal) const;
+  // The pattern's length in plotter units.
+  double pattern_length(double diagonal) const;
   void fixed(Point a, Point b, double pattern, Ink& ink);
   void adaptive(Point a, Point b, double pattern, Ink& ink);
 
@@ -88,6 +89,15 @@ class LineType {
   int saved_mode_ = 0;
   Residue saved_residue_;
   Point saved_at_;
+};
+
+// What lines are drawn with: the pattern and its state, and the P1-P2
+// diagonal its length may be a share of. Two lines drawn with equal
+// strokes get the same dashes.
+struct Strokes {
+  LineType line_type;
+  double diagonal;
+  friend bool operator==(const Strokes&, const Strokes&) = default;
 };
 
 }  // namespace vardek

@@ -14,33 +14,26 @@
 //   pen-down move to where the pen is makes a dot; a bare PD none.
 // - PE: encoded polylines (relative pen-down moves unless flagged; pen
 //   select, fractional bits, base 32); the mode is restored afterwards.
-// - AA, AR, AT, RT, BZ, BR: arcs and Bezier curves as chords, with the pen
-//   as it is. CI: a whole circle with the pen down, the pen back at the
-//   centre and as it was. CT: the chord parameter as angle or deviation.
-//   Chords: ceil(sweep / chord angle) of equal angle, the chord angle
-//   clamped to 0.5..180 degrees; a sweep beyond a full turn draws one turn
-//   and the rest, ending where the whole angle ends.
+// - AA, AR, AT, RT, BZ, BR: arcs and Bezier curves as chords (curves.h),
+//   with the pen as it is. CI: a whole circle with the pen down, the pen
+//   back at the centre and as it was. CT: the chord parameter as angle or
+//   deviation.
 // - EA, ER, EW: rectangle and wedge outlines; RA, RR, WG fill them. Each
 //   replaces the polygon buffer (as polygon mode does) and leaves the pen
 //   as it was.
-// - PM0/PM1/PM2 collect a polygon; EP draws its pen-down edges, FP fills
-//   it (every subpolygon closed, pen-up edges too; even-odd, or non-zero
-//   with FP1). A closing edge takes the pen state at the moment it is
-//   added.
-// - FT: the fill type of RA, RR, WG and FP. 1, 2 (and 11, 21, 22, whose
-//   patterns are not drawn) fill solid; 3 hatches and 4 cross-hatches with
-//   lines of the pen in the line type, `spacing` apart (current units
-//   along x; 0 or none: 1 % of the P1-P2 diagonal) at `angle` degrees to
-//   the x axis, through the origin of plotter units; 10 fills solid from
-//   50 % up (and with no level given) and leaves the area empty below. A
-//   fill too complex to work out (polygon_fill.h), or beyond the work
-//   budget below, is drawn as its outline; hatching denser than
-//   kMaxHatchLines lines is filled solid.
+// - PM0/PM1/PM2 collect a polygon (polygon_buffer.h); EP draws its pen-down
+//   edges, FP fills it (every subpolygon closed, pen-up edges too;
+//   even-odd, or non-zero with FP1).
+// - FT: the fill type of RA, RR, WG and FP (fill_type.h); hatch lines are
+//   drawn with the pen in the line type, through the origin of plotter
+//   units. A fill too complex to work out (polygon_fill.h), or beyond the
+//   work budget (fill_cache.h), is drawn as its outline; hatching denser
+//   than kMaxHatchLines lines is filled solid.
 // - IP, IR, SC, RO, IW: coordinate systems and the clip window
-//   (hpgl2_geometry.h).
-// - LB and the statements that shape labels (hpgl2_labels.h); CP moves the
-//   pen by character cells. The font is read at the first label that
-//   draws a character.
+//   (coordinates.h).
+// - LB and the statements that shape labels (labels.h); CP moves the pen
+//   by character cells. The font is read at the first label that draws a
+//   character.
 // - LT and UL: line types (line_types.h) for every line the pen draws but
 //   labels. The pattern starts afresh at SP, LT, UL, IP, IR, RO, IN and DF,
 //   and CI, EA, ER, EW, EP, FP, RA, RR and WG leave it as they found it.
@@ -53,6 +46,13 @@
 // clamped chord angle, a Bezier curve has at most 256 segments, the
 // polygon buffer holds at most kMaxPolygonPoints points, and a move to a
 // point that is not finite or lies beyond kMaxPlotterUnits is not made.
+//
+// The statements the plotter carries out are the rows of one table
+// (plotter.cc): the mnemonic, whether it counts in polygon mode, and what
+// carries it out. The rest is split by job: pen motion and PE in
+// pen_motion.cc, curves in plotter_curves.cc, the polygon buffer's outline
+// and fill in plotter_polygons.cc, rectangles and wedges in
+// plotter_shapes.cc, labels and CP in plotter_labels.cc.
 
 #ifndef VARDEK_STANDARD_PLOTTER_H_
 #define VARDEK_STANDARD_PLOTTER_H_
@@ -61,35 +61,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/hershey_font.h"
-#include "standard/coordinates.h"
-#include "standard/labels.h"
-#include "standard/syntax.h"
-#include "standard/ink.h"
-#include "standard/line_types.h"
-#include "store/path_sink.h"
+#include "geometry/point.h"
 #include "geometry/polygon_fill.h"
+#include "standard/coordinates.h"
+#include "standard/curves.h"
+#include "standard/fill_cache.h"
+#include "standard/fill_type.h"
+#include "standard/handler.h"
+#include "standard/ink.h"
+#include "standard/labels.h"
+#include "standard/line_types.h"
+#include "standard/polygon_buffer.h"
+#include "store/path_sink.h"
 
 namespace vardek {
-
-inline constexpr std::size_t kMaxPolygonPoints = 1 << 20;
-// The work fills may cost (polygon_fill.h) is bounded by the drawing's
-// size: this much to start with, and this much more for every point put in
-// the polygon buffer. A fill that finds it spent is drawn as its outline,
-// so that a drawing that fills one complex polygon again and again, with
-// a different rule, window or hatching each time, cannot keep the reading
-// busy for hours.
-inline constexpr std::uint64_t kFillWorkBudget = 100000000;
-inline constexpr std::uint64_t kFillWorkPerPoint = 1000;
-
-// The polygon buffer: points on the paper, in subpolygons.
-struct PolygonPoint {
-  Point point;
-  bool starts = false;  // a subpolygon starts here (no edge leads to it)
-  bool down = false;    // the edge to here was made with the pen down
-};
 
 class Hpgl2Plotter : public Hpgl2Handler {
  public:
@@ -124,13 +113,35 @@ class Hpgl2Plotter : public Hpgl2Handler {
   bool pen_down() const { return down_; }
   // Whether lines are drawn solid (LT; or no LT), not in a pattern.
   bool solid_lines() const { return line_type_.solid(); }
-  const std::vector<PolygonPoint>& polygon() const { return polygon_; }
+  const std::vector<PolygonPoint>& polygon() const { return polygon_.points(); }
   const CoordinateSystem& coordinates() const { return coordinates_; }
 
  private:
+  // A row of the table of statements (plotter.cc).
+  struct Statement;
+  static const Statement* find_statement(Mnemonic m);
+
   void initialize();
   void set_defaults();
+  double diagonal() const;
+  Strokes strokes() const { return {line_type_, diagonal()}; }
+  // The soft-clip window on the paper, if there is one.
+  std::optional<Rect> window() const;
+  // The ink takes the coordinate system's window (after IW, and RO, which
+  // turns it).
+  void update_window();
+  // The font, read when first needed; nullptr when it cannot be read.
+  const HersheyFont* font();
+  // SP, CT, RO.
+  void select_pen(const double* values, std::size_t count);
+  void chord_tolerance(const double* values, std::size_t count);
+  void rotate(const double* values, std::size_t count);
 
+  // Pen motion (pen_motion.cc).
+  // PA, PR: the mode, then the pairs.
+  void move_in_mode(bool absolute, const double* values, std::size_t count);
+  // PU, PD: the pen (on the first part of the pairs), then the pairs.
+  void move_with_pen(bool down, bool first, const double* values, std::size_t count);
   // Moves the pen to `target` (plotter units) as it is, drawing when it is
   // down or adding to the polygon in polygon mode. False when the target
   // is out of range (the pen stays).
@@ -142,40 +153,50 @@ class Hpgl2Plotter : public Hpgl2Handler {
   // Draws a line on the paper with the selected pen (or none) in the line
   // type.
   void ink_line(Point from, Point to);
-  double diagonal() const;
-  // The font, read when first needed; nullptr when it cannot be read.
-  const HersheyFont* font();
-  // CP: moves by character cells.
-  void character_plot(const double* values, std::size_t count);
+  // Draws a shape (a circle, an outline, hatching): the pen is lifted
+  // before and after, and the line pattern is left as it was found.
+  template <typename Draw>
+  void draw_shape(Draw draw) {
+    const LineType::Residue residue = line_type_.residue();
+    ink_.lift();
+    draw();
+    ink_.lift();
+    line_type_.restore(residue);
+  }
 
-  // The chord angle for a curve of `radius` (current units): the given
-  // parameter, if any, read as CT says.
-  double chord_angle(const double* values, std::size_t count, std::size_t index, double radius) const;
-  // Moves along an arc about `centre` (current units) from `start` degrees
-  // through `sweep`, with the pen as it is.
-  void arc(Point centre, double radius, double start, double sweep, double chord);
+  // Curves (plotter_curves.cc).
+  // The chord parameter at `index`, if the statement has one.
+  ChordRule chord_rule(const double* values, std::size_t count, std::size_t index) const;
+  // Moves through `points` (current units).
+  void move_through(const std::vector<Point>& points);
+  void arc(const double* values, std::size_t count, bool relative);
   void three_point_arc(const double* values, std::size_t count, bool relative);
   void bezier(const double* values, std::size_t count, bool relative);
   void circle(const double* values, std::size_t count);
-  // The points of a full circle about `centre` (current units) on paper.
-  std::vector<Point> circle_points(Point centre, double radius, double chord) const;
+  // Maps `points` from current units onto the paper, in place; false when
+  // one of them is out of range.
+  bool onto_paper(std::vector<Point>& points) const;
 
-  // Polygon buffer and the shapes that replace it.
+  // The polygon buffer (plotter_polygons.cc).
   void polygon_mode(const double* values, std::size_t count);
-  void clear_polygon();
-  void close_subpolygon();
-  void add_polygon_point(Point paper, bool starts, bool down);
-  void rectangle(const double* values, std::size_t count, bool relative, bool fill);
-  void wedge(const double* values, std::size_t count, bool fill);
   // Draws the polygon buffer's edges: those made with the pen down, or all
   // of them with every subpolygon closed (what a fill would cover).
   void edge_polygon(bool all_edges);
   // EP: the pen-down edges, unless the same outline was just drawn.
   void outline_polygon();
-  // FT.
-  void fill_type(const double* values, std::size_t count);
+  // FP: the fill rule as a parameter.
+  void fill_statement(const double* values, std::size_t count);
   // Fills the polygon buffer with the fill type.
   void fill_polygon(FillRule rule);
+
+  // Rectangles and wedges (plotter_shapes.cc): each replaces the polygon
+  // buffer, then fills it or draws its outline.
+  void rectangle(const double* values, std::size_t count, bool relative, bool fill);
+  void wedge(const double* values, std::size_t count, bool fill);
+  void draw_replaced_polygon(bool fill);
+
+  // CP: moves by character cells (plotter_labels.cc).
+  void character_plot(const double* values, std::size_t count);
 
   CoordinateSystem coordinates_;
   Ink ink_;
@@ -186,42 +207,10 @@ class Hpgl2Plotter : public Hpgl2Handler {
   int pen_ = 1;
   bool chord_tolerance_ = false;  // CT1: chord parameters are deviations
   bool encoded_absolute_ = true;  // the mode before PE
-  bool in_polygon_ = false;
-  bool new_subpolygon_ = false;  // the next point starts a subpolygon
-  std::size_t subpolygon_ = 0;   // where the current subpolygon starts
-  std::vector<PolygonPoint> polygon_;
-  std::uint64_t polygon_version_ = 0;  // counts changes to the polygon buffer
-  std::uint64_t complex_version_ = ~std::uint64_t{0};  // the buffer found too complex to fill
-  std::uint64_t fill_budget_ = kFillWorkBudget;       // the work fills may still cost
-  // What lines are drawn with: the pattern and its state, and the P1-P2
-  // diagonal its length may be a share of.
-  struct Strokes {
-    LineType line_type;
-    double diagonal;
-    friend bool operator==(const Strokes&, const Strokes&) = default;
-  };
-  Strokes strokes() const { return {line_type_, diagonal()}; }
-  // The last fill worked out, and what it was worked out from.
-  struct FillKey {
-    std::uint64_t polygon_version;
-    FillRule rule;
-    std::optional<Rect> window;
-    double spacing;  // of hatching, on the paper; 0 for a solid fill
-    double angle;
-    bool crossed = false;
-    friend bool operator==(const FillKey&, const FillKey&) = default;
-  };
-  // Drawn again, a fill adds nothing once its area is filled or its lines
-  // are drawn solid, or with the strokes it was drawn with last (all ink
-  // is black).
-  struct {
-    FillKey key{~std::uint64_t{0}, FillRule::kEvenOdd, std::nullopt, 0, 0};
-    bool outline = false;  // too complex: drawn as its outline
-    std::vector<Ring> contours;
-    std::vector<Point> lines;  // of hatching, in pairs
-    bool drawn_whole = false;           // filled, or its lines drawn solid
-    std::optional<Strokes> drawn_with;  // its lines drawn in a pattern
-  } last_fill_;
+  std::vector<Point> curve_;      // the points of the curve under way
+  PolygonBuffer polygon_;
+  FillType fill_type_;
+  FillCache fills_;
   // The last outline EP drew, and what it was drawn from and with: the
   // same outline again adds nothing.
   struct OutlineKey {
@@ -231,12 +220,6 @@ class Hpgl2Plotter : public Hpgl2Handler {
     friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
   };
   std::optional<OutlineKey> last_outline_;
-  struct FillType {
-    int type = 1;
-    double spacing[2] = {0, 0};  // of types 3 and 4; 0: the default
-    double angle[2] = {0, 0};
-    double level = 100;  // of type 10, percent
-  } fill_type_;
   LineType line_type_;
   LabelSettings labels_;
   LabelWriter label_;

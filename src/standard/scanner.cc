@@ -1,15 +1,14 @@
-#include "standard/syntax.h"
+// The scanner of HP-GL/2 statements; tested in tests/standard/scanner_test.cc.
+#include "standard/scanner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "platform/digits.h"
 #include "platform/io_buffer.h"
-#include "platform/ordered_pool.h"
-
-#include <charconv>
-#include <memory>
-#include <optional>
-#include <string>
-#include <cmath>
-#include <cstring>
 
 namespace vardek {
 
@@ -17,7 +16,6 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 constexpr char kCtrlZ = '\x1a';
-constexpr std::size_t kMaxNumberChars = 64;
 constexpr std::size_t kMaxEscapeChars = 256;
 // Magnitudes from here on are errors.
 constexpr double kNumberLimit = 1073741824.0;  // 2^30
@@ -220,14 +218,7 @@ void Hpgl2Scanner::take(char c) {
   }
   switch (state_) {
     case State::kBetween:
-      if (is_letter(c)) {
-        first_letter_ = upper(c);
-        state_ = State::kSecond;
-      } else if (c == '@') {
-        state_ = State::kPjl;  // a PJL line
-      }
-      // Anything else between statements (';', blanks, stray bytes) is
-      // passed over.
+      between_byte(c);
       return;
     case State::kSecond:
       if (is_letter(c)) {
@@ -240,50 +231,11 @@ void Hpgl2Scanner::take(char c) {
       }
       return;
     case State::kParameters:
-      if (is_separator(c)) return;
-      if (starts_number(c)) {
-        number_[0] = c;
-        number_size_ = 1;
-        state_ = State::kNumber;
-      } else if (c == ';') {
-        end_statement();
-        state_ = State::kBetween;
-      } else if (is_letter(c)) {
-        end_statement();
-        take(c);  // the next mnemonic (also after an error)
-      } else if (c == '"') {
-        state_ = State::kString;
-      } else {
-        error();
-      }
+      parameter_byte(c);
       return;
-    case State::kNumber: {
-      const char last = number_[number_size_ - 1];
-      const bool in_exponent = std::memchr(number_, 'e', number_size_) != nullptr ||
-                               std::memchr(number_, 'E', number_size_) != nullptr;
-      const bool exponent_sign = (last == 'e' || last == 'E') && (c == '+' || c == '-');
-      if (is_digit(c) || (c == '.' && !in_exponent) || ((c == 'e' || c == 'E') && !in_exponent) ||
-          exponent_sign) {
-        if (number_size_ == kMaxNumberChars) {
-          error();
-          return;
-        }
-        number_[number_size_++] = c;
-        return;
-      }
-      if (last == 'e' || last == 'E') {
-        // No exponent after all: the letter starts the next mnemonic.
-        --number_size_;
-        end_statement();
-        first_letter_ = upper(last);
-        state_ = State::kSecond;
-        take(c);
-        return;
-      }
-      end_number();  // on to the parameters, or to the end of a statement in error
-      take(c);
+    case State::kNumber:
+      number_byte(c);
       return;
-    }
     case State::kString:
       if (c == '"') state_ = State::kParameters;
       return;
@@ -296,42 +248,16 @@ void Hpgl2Scanner::take(char c) {
       }
       return;
     case State::kLabel:
-      if (c == label_terminator_) {
-        if (terminator_printed_ && label_size_ < sizeof label_) label_[label_size_++] = c;
-        end_label();
-        state_ = State::kBetween;
-      } else {
-        if (label_size_ == sizeof label_) {
-          if (drawn_label_) handler_->label({label_, label_size_}, false);
-          label_size_ = 0;
-        }
-        label_[label_size_++] = c;
-      }
+      label_byte(c);
       return;
     case State::kTerminator:
-      if (c == ';') {
-        label_terminator_ = '\x03';
-        terminator_printed_ = false;
-        handler_->terminator(label_terminator_, false);
-        state_ = State::kBetween;
-      } else if (c == '\0' || c == '\n') {
-        error();
-      } else {
-        pending_byte_ = c;
-        state_ = State::kParameters;
-      }
+      terminator_byte(c);
       return;
     case State::kSymbol:
-      if (c == ';') {
-        handler_->symbol_mode(0);
-        state_ = State::kBetween;
-      } else {
-        pending_byte_ = c;
-        state_ = State::kParameters;
-      }
+      symbol_byte(c);
       return;
     case State::kEncoded:
-      encoded(static_cast<unsigned char>(c));
+      encoded_byte(c);
       return;
     case State::kEscape:
       escape(c);
@@ -349,6 +275,110 @@ void Hpgl2Scanner::take(char c) {
   }
 }
 
+void Hpgl2Scanner::between_byte(char c) {
+  if (is_letter(c)) {
+    first_letter_ = upper(c);
+    state_ = State::kSecond;
+  } else if (c == '@') {
+    state_ = State::kPjl;  // a PJL line
+  }
+  // Anything else between statements (';', blanks, stray bytes) is passed
+  // over.
+}
+
+void Hpgl2Scanner::parameter_byte(char c) {
+  if (is_separator(c)) return;
+  if (starts_number(c)) {
+    number_[0] = c;
+    number_size_ = 1;
+    state_ = State::kNumber;
+  } else if (c == ';') {
+    end_statement();
+    state_ = State::kBetween;
+  } else if (is_letter(c)) {
+    end_statement();
+    take(c);  // the next mnemonic (also after an error)
+  } else if (c == '"') {
+    state_ = State::kString;
+  } else {
+    error();
+  }
+}
+
+void Hpgl2Scanner::number_byte(char c) {
+  const char last = number_[number_size_ - 1];
+  const bool in_exponent = std::memchr(number_, 'e', number_size_) != nullptr ||
+                           std::memchr(number_, 'E', number_size_) != nullptr;
+  const bool exponent_sign = (last == 'e' || last == 'E') && (c == '+' || c == '-');
+  if (is_digit(c) || (c == '.' && !in_exponent) || ((c == 'e' || c == 'E') && !in_exponent) || exponent_sign) {
+    if (number_size_ == kMaxNumberBytes) {
+      error();
+      return;
+    }
+    number_[number_size_++] = c;
+    return;
+  }
+  if (last == 'e' || last == 'E') {
+    // No exponent after all: the letter starts the next mnemonic.
+    --number_size_;
+    end_statement();
+    first_letter_ = upper(last);
+    state_ = State::kSecond;
+    take(c);
+    return;
+  }
+  end_number();  // on to the parameters, or to the end of a statement in error
+  take(c);
+}
+
+void Hpgl2Scanner::label_byte(char c) {
+  if (c == label_terminator_) {
+    if (terminator_printed_ && label_size_ < sizeof label_) label_[label_size_++] = c;
+    end_label();
+    state_ = State::kBetween;
+    return;
+  }
+  if (label_size_ == sizeof label_) {
+    if (drawn_label_) handler_->label({label_, label_size_}, false);
+    label_size_ = 0;
+  }
+  label_[label_size_++] = c;
+}
+
+void Hpgl2Scanner::terminator_byte(char c) {
+  if (c == ';') {
+    label_terminator_ = '\x03';
+    terminator_printed_ = false;
+    handler_->terminator(label_terminator_, false);
+    state_ = State::kBetween;
+  } else if (c == '\0' || c == '\n') {
+    error();
+  } else {
+    pending_byte_ = c;
+    state_ = State::kParameters;
+  }
+}
+
+void Hpgl2Scanner::symbol_byte(char c) {
+  if (c == ';') {
+    handler_->symbol_mode(0);
+    state_ = State::kBetween;
+  } else {
+    pending_byte_ = c;
+    state_ = State::kParameters;
+  }
+}
+
+void Hpgl2Scanner::encoded_byte(char c) {
+  if (c == ';') {
+    handler_->encoded_end();
+    state_ = State::kBetween;
+    return;
+  }
+  EncodedStep step{EncodedStep::Kind::kMove};
+  if (encoded_.take(static_cast<unsigned char>(c), step)) handler_->encoded_step(step);
+}
+
 void Hpgl2Scanner::begin_statement(Mnemonic m) {
   mnemonic_ = m;
   count_ = 0;
@@ -364,7 +394,7 @@ void Hpgl2Scanner::begin_statement(Mnemonic m) {
   } else if (m == mnemonic("SM")) {
     state_ = State::kSymbol;
   } else if (m == mnemonic("PE")) {
-    pe_ = Encoded();
+    encoded_.begin();
     handler_->encoded_begin();
     state_ = State::kEncoded;
   } else {
@@ -428,88 +458,6 @@ void Hpgl2Scanner::end_label() {
   state_ = State::kBetween;
 }
 
-void Hpgl2Scanner::encoded(unsigned char c) {
-  if (c == ';') {
-    handler_->encoded_end();
-    state_ = State::kBetween;
-    return;
-  }
-  if (pe_.base32) c &= 0x7F;
-  // A digit: its value, and whether it is a value's last.
-  int digit = -1;
-  bool last = false;
-  if (pe_.base32) {
-    if (c >= 63 && c <= 94) {
-      digit = c - 63;
-    } else if (c >= 95 && c <= 126) {
-      digit = c - 95;
-      last = true;
-    }
-  } else {
-    if (c >= 63 && c <= 126) {
-      digit = c - 63;
-    } else if (c >= 191 && c <= 254) {
-      digit = c - 191;
-      last = true;
-    }
-  }
-  if (digit < 0) {
-    // Flags are plain ASCII; their eighth bit does not count.
-    switch (c & 0x7F) {
-      case ':': pe_.pending_pen = true; break;
-      case '<': pe_.pending_up = true; break;
-      case '>': pe_.pending_fraction = true; break;
-      case '=': pe_.pending_absolute = true; break;
-      case '7': pe_.base32 = true; break;
-      default: break;  // blanks, control bytes and the like
-    }
-    return;
-  }
-  if (pe_.scale != 0) {
-    pe_.value += static_cast<std::uint64_t>(digit) * pe_.scale;
-    // Past 2^54 a value is far beyond any coordinate: it stays wrong.
-    pe_.scale = pe_.scale > (std::uint64_t{1} << 48) ? 0 : pe_.scale * (pe_.base32 ? 32 : 64);
-    if (pe_.scale == 0) pe_.overflow = true;
-  }
-  if (!last) return;
-  const std::uint64_t n = pe_.value;
-  const bool overflow = pe_.overflow;
-  pe_.value = 0;
-  pe_.scale = 1;
-  pe_.overflow = false;
-  const double decoded = (n & 1) == 0 ? static_cast<double>(n / 2) : -static_cast<double>((n - 1) / 2);
-  if (pe_.pending_pen) {
-    pe_.pending_pen = false;
-    if (!overflow) {
-      EncodedStep step{EncodedStep::Kind::kSelectPen};
-      step.pen = static_cast<int>(std::fmin(std::fmax(decoded, -32768), 32767));
-      handler_->encoded_step(step);
-    }
-    return;
-  }
-  if (pe_.pending_fraction) {
-    pe_.pending_fraction = false;
-    if (!overflow) pe_.fraction_bits = static_cast<int>(std::fmin(std::fmax(decoded, -26), 26));
-    return;
-  }
-  const double v = overflow ? NAN : std::ldexp(decoded, -pe_.fraction_bits);
-  if (!pe_.have_x) {
-    pe_.x = v;
-    pe_.have_x = true;
-    return;
-  }
-  pe_.have_x = false;
-  EncodedStep step{EncodedStep::Kind::kMove};
-  step.x = pe_.x;
-  step.y = v;
-  step.absolute = pe_.pending_absolute;
-  step.pen_up = pe_.pending_up;
-  pe_.pending_absolute = pe_.pending_up = false;
-  // A value out of all range drops its pair, as a plotter drops a move it
-  // cannot make.
-  if (std::isfinite(step.x) && std::isfinite(step.y)) handler_->encoded_step(step);
-}
-
 void Hpgl2Scanner::escape(char c) {
   escape_kind_ = c;
   escape_length_ = 0;
@@ -561,159 +509,5 @@ void Hpgl2Scanner::escape_body(char c) {
 }
 
 void Hpgl2Scanner::end_escape() { state_ = pcl_ ? State::kPcl : State::kBetween; }
-
-void Hpgl2Recording::clear() {
-  calls_.clear();
-  numbers_.clear();
-  text_.clear();
-  steps_.clear();
-}
-
-void Hpgl2Recording::statement(Mnemonic m, const double* parameters, std::size_t count, bool first, bool more) {
-  calls_.push_back({Kind::kStatement, first, more, 0, m, static_cast<std::uint32_t>(numbers_.size()),
-                    static_cast<std::uint32_t>(count)});
-  numbers_.insert(numbers_.end(), parameters, parameters + count);
-}
-void Hpgl2Recording::label_begin() { calls_.push_back({Kind::kLabelBegin}); }
-void Hpgl2Recording::label(std::string_view text, bool ends) {
-  calls_.push_back({Kind::kLabel, ends, false, 0, 0, static_cast<std::uint32_t>(text_.size()),
-                    static_cast<std::uint32_t>(text.size())});
-  text_.append(text);
-}
-void Hpgl2Recording::terminator(char terminator, bool printed) {
-  calls_.push_back({Kind::kTerminator, printed, false, terminator});
-}
-void Hpgl2Recording::symbol_mode(char symbol) { calls_.push_back({Kind::kSymbol, false, false, symbol}); }
-void Hpgl2Recording::encoded_begin() { calls_.push_back({Kind::kEncodedBegin}); }
-void Hpgl2Recording::encoded_step(const EncodedStep& step) {
-  calls_.push_back({Kind::kEncodedStep, false, false, 0, 0, static_cast<std::uint32_t>(steps_.size()), 1});
-  steps_.push_back(step);
-}
-void Hpgl2Recording::encoded_end() { calls_.push_back({Kind::kEncodedEnd}); }
-void Hpgl2Recording::reset() { calls_.push_back({Kind::kReset}); }
-
-void Hpgl2Recording::replay(Hpgl2Handler& to) const {
-  for (const Call& c : calls_) {
-    switch (c.kind) {
-      case Kind::kStatement: to.statement(c.mnemonic, numbers_.data() + c.begin, c.size, c.flag_a, c.flag_b); break;
-      case Kind::kLabelBegin: to.label_begin(); break;
-      case Kind::kLabel: to.label(std::string_view(text_).substr(c.begin, c.size), c.flag_a); break;
-      case Kind::kTerminator: to.terminator(c.byte, c.flag_a); break;
-      case Kind::kSymbol: to.symbol_mode(c.byte); break;
-      case Kind::kEncodedBegin: to.encoded_begin(); break;
-      case Kind::kEncodedStep: to.encoded_step(steps_[c.begin]); break;
-      case Kind::kEncodedEnd: to.encoded_end(); break;
-      case Kind::kReset: to.reset(); break;
-    }
-  }
-}
-
-namespace {
-
-// A block of the drawing and what a helper's scanner made of it.
-struct ScanJob {
-  std::unique_ptr<char[]> bytes;
-  std::size_t capacity = 0;
-  std::size_t size = 0;
-  bool last = false;   // the input ends behind this block
-  ScanContext assumed;  // where the helper began
-  Hpgl2Recording calls;
-  // Where it got to: between statements (in a context), or in the middle
-  // of one (the scanner itself, to go on from), or past a Ctrl-Z.
-  ScanContext end_context;
-  std::optional<Hpgl2Scanner> end;
-  bool ended = false;
-
-  void reserve(std::size_t wanted) {
-    if (wanted <= capacity) return;
-    auto larger = std::make_unique_for_overwrite<char[]>(wanted);
-    if (size > 0) std::memcpy(larger.get(), bytes.get(), size);
-    bytes = std::move(larger);
-    capacity = wanted;
-  }
-};
-
-constexpr std::size_t kScanBlock = 256 * 1024;
-
-}  // namespace
-
-bool scan_drawing(ByteSource& input, Hpgl2Handler& handler, unsigned helpers) {
-  if (helpers == 0) {
-    Hpgl2Scanner scanner(handler);
-    return scanner.read(input);
-  }
-  OrderedPool<ScanJob> pool(helpers, 2, [](ScanJob& job) {
-    job.calls.clear();
-    Hpgl2Scanner scanner(job.calls, job.assumed);
-    scanner.feed(job.bytes.get(), job.size);
-    if (job.last) scanner.finish();
-    job.end_context = scanner.context();
-    job.ended = scanner.ended();
-    job.end.reset();
-    if (!scanner.between_statements()) job.end.emplace(scanner);
-  });
-  // The true state at the end of the blocks handed on: a context between
-  // statements, or the scanner itself.
-  ScanContext context;
-  std::optional<Hpgl2Scanner> unfinished;
-  std::string carry;  // read behind the last ';' of the block before
-  bool reading = true;
-  bool failed = false;
-  bool ended = false;
-  for (;;) {
-    while (reading && !pool.full()) {
-      // A block of whole statements, as far as ';' tells: what is left
-      // behind its last ';' goes to the next block.
-      ScanJob& job = pool.next();
-      job.size = 0;
-      job.reserve(carry.size() + kScanBlock);
-      std::memcpy(job.bytes.get(), carry.data(), carry.size());
-      job.size = carry.size();
-      carry.clear();
-      const std::ptrdiff_t got = input.read(job.bytes.get() + job.size, kScanBlock);
-      if (got > 0) {
-        const char* fresh = job.bytes.get() + job.size;
-        job.size += static_cast<std::size_t>(got);
-        if (const void* semi = ::memrchr(fresh, ';', static_cast<std::size_t>(got))) {
-          const auto cut = static_cast<std::size_t>(static_cast<const char*>(semi) + 1 - job.bytes.get());
-          carry.assign(job.bytes.get() + cut, job.size - cut);
-          job.size = cut;
-        }
-      }
-      job.last = got <= 0;
-      failed = got < 0;
-      reading = got > 0;
-      job.assumed = context;
-      pool.submit();
-    }
-    if (pool.empty()) break;
-    ScanJob& job = pool.oldest();
-    if (!ended) {
-      if (!unfinished && job.assumed == context) {
-        job.calls.replay(handler);
-        context = job.end_context;
-        if (job.end) unfinished.emplace(*job.end);
-        ended = job.ended;
-      } else {
-        // The helper began in the wrong state: scan the block again from
-        // the true one, straight to the handler.
-        Hpgl2Scanner scanner = unfinished ? *unfinished : Hpgl2Scanner(handler, context);
-        scanner.set_handler(handler);
-        scanner.feed(job.bytes.get(), job.size);
-        if (job.last) scanner.finish();
-        unfinished.reset();
-        if (scanner.between_statements()) {
-          context = scanner.context();
-        } else {
-          unfinished.emplace(scanner);
-        }
-        ended = scanner.ended();
-      }
-      if (ended) reading = false;
-    }
-    pool.release();
-  }
-  return !failed;
-}
 
 }  // namespace vardek

@@ -1,0 +1,60 @@
+// The plotter's labels (LB) and CP; tested in tests/standard/labels_test.cc.
+#include "standard/plotter.h"
+
+namespace vardek {
+
+void Hpgl2Plotter::label_begin() {
+  in_label_ = !polygon_.collecting();
+  if (in_label_) label_.begin(position_, carriage_, labels_, coordinates_);
+}
+
+void Hpgl2Plotter::label(std::string_view text, bool ends) {
+  if (!in_label_ || ink_.exhausted()) return;
+  // Characters are drawn with the pen down, solid, whatever the pen and the
+  // line type; the pen is as it was afterwards.
+  if (pen_ > 0 && LabelWriter::needs_font(text)) font();  // read when first needed
+  const HersheyFont* glyphs = pen_ > 0 && font_state_ == FontState::kRead ? &font_ : nullptr;
+  const LabelWriter::Stroke draw = [this](const std::vector<Point>& stroke) {
+    ink_.lift();
+    for (std::size_t i = 1; i < stroke.size(); ++i) {
+      const Point a = stroke[i - 1], b = stroke[i];
+      if (reachable(a) && reachable(b)) ink_.line(coordinates_.to_paper(a), coordinates_.to_paper(b));
+    }
+    ink_.lift();
+  };
+  label_.text(text, glyphs, draw);
+  if (!ends) return;
+  Point pen = position_;
+  label_.end(glyphs, draw, pen, carriage_);
+  in_label_ = false;
+  if (reachable(pen)) {
+    position_ = pen;
+    paper_ = coordinates_.to_paper(position_);
+  }
+  ink_.lift();
+}
+
+void Hpgl2Plotter::character_plot(const double* v, std::size_t n) {
+  if (n != 0 && n != 2) return;
+  const Point along = labels_.along(coordinates_);
+  const Point up{-along.y, along.x};
+  const double cell = labels_.advance(coordinates_, labels_.alternate());
+  const double line = labels_.line_spacing(coordinates_, labels_.alternate());
+  Point target;
+  if (n == 0) {
+    // A carriage return and a line feed.
+    target = position_ + dot(carriage_ - position_, along) * along - line * up;
+    carriage_ = carriage_ - line * up;
+  } else {
+    const double spaces = clamped_parameter(v[0]), lines = clamped_parameter(v[1]);
+    target = position_ + spaces * cell * along + lines * line * up;
+    carriage_ = carriage_ + lines * line * up;
+  }
+  // A move with the pen up, which is as it was afterwards.
+  if (!reachable(target)) return;
+  ink_.lift();
+  position_ = target;
+  paper_ = coordinates_.to_paper(position_);
+}
+
+}  // namespace vardek
