@@ -1,5 +1,6 @@
 // vardek: converts the pen moves of an HPGL drawing into a METAFONT
-// character. main only wires the console to the run driver.
+// character. main only wires the console to the run driver; tested, as the
+// whole program, in tests/program/.
 
 #include <csignal>
 #include <iostream>

@@ -1,4 +1,5 @@
 // The classic reading of pen motion statements; tested in tests/classic/interpreter_test.cc.
+
 #include "classic/interpreter.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The Hershey font reader; tested in tests/geometry/hershey_font_test.cc and,
-// through the labels, in tests/standard/standard_test.cc.
+// through the labels, in tests/standard/labels_test.cc.
 
 #include "geometry/hershey_font.h"
 

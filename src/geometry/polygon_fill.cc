@@ -1,3 +1,6 @@
+// Filled areas and hatching worked out with Clipper, and contours cut into
+// bands for printing; tested in tests/geometry/polygon_fill_test.cc.
+
 #include "geometry/polygon_fill.h"
 
 #include <polyclipping/clipper.hpp>

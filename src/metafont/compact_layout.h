@@ -10,7 +10,7 @@
 // - A filled area is a group
 //     begingroup interim autorounding:=0; interim turningcheck:=0;
 //     fill p0--p1--...--cycle; (one for each contour) endgroup;
-//   with its contours made ready to print (polygon_fill.h): holes turn
+//   with its contours made ready to print (geometry/polygon_fill.h): holes turn
 //   clockwise and subtract, every pixel whose centre is inside is black.
 //   An area of more than kMaxFillPoints points, or whose edges rise and
 //   fall more than the cull budget in all, is cut into bands with a cull

@@ -1,4 +1,5 @@
 // Coordinate systems, scaling and the window; tested in tests/standard/plotter_test.cc (CoordinateSystems).
+
 #include "standard/coordinates.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Arcs, circles, wedges and Bezier curves as points; tested in tests/standard/curves_test.cc.
+
 #include "standard/curves.h"
 
 #include <algorithm>

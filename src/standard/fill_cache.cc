@@ -1,4 +1,5 @@
 // Working out fills, the last one kept, within a budget; tested in tests/standard/fills_test.cc.
+
 #include "standard/fill_cache.h"
 
 #include <algorithm>

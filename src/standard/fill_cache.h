@@ -1,4 +1,4 @@
-// The fills the plotter works out (polygon_fill.h), the last of them kept
+// The fills the plotter works out (geometry/polygon_fill.h), the last of them kept
 // and the work they may cost bounded.
 //
 // - A fill worked out again as it was (FP;FP;, say) is not worked out
@@ -11,7 +11,7 @@
 //   is too complex to work out, is drawn as its outline, so that a drawing
 //   that fills one complex polygon again and again, with a different rule,
 //   window or hatching each time, cannot keep the reading busy for hours.
-// - Hatching denser than polygon_fill.h draws line by line is filled
+// - Hatching denser than geometry/polygon_fill.h draws line by line is filled
 //   solid.
 
 #ifndef VARDEK_STANDARD_FILL_CACHE_H_

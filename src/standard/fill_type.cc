@@ -1,4 +1,5 @@
 // The fill type (FT) and the hatching it makes; tested in tests/standard/fills_test.cc.
+
 #include "standard/fill_type.h"
 
 #include <algorithm>

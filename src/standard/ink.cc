@@ -1,4 +1,5 @@
 // The ink: lines and fills clipped and bounded; tested through tests/standard/plotter_test.cc and fills_test.cc.
+
 #include "standard/ink.h"
 
 namespace vardek {

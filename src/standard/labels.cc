@@ -1,4 +1,5 @@
 // The statements that shape labels, and their layout; tested in tests/standard/labels_test.cc.
+
 #include "standard/labels.h"
 
 #include <algorithm>

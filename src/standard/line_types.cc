@@ -1,4 +1,5 @@
 // Line types: dashes along the lines the pen draws; tested in tests/standard/line_types_test.cc.
+
 #include "standard/line_types.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Decoding encoded polylines (PE); tested in tests/standard/scanner_test.cc.
+
 #include "standard/pe_decoder.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // The plotter's pen motion: PA, PR, PU, PD and PE; tested in tests/standard/plotter_test.cc.
+
 #include "standard/plotter.h"
 
 namespace vardek {

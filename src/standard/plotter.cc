@@ -1,4 +1,5 @@
 // The plotter's table of statements, its state and settings; tested in tests/standard/plotter_test.cc.
+
 #include "standard/plotter.h"
 
 #include <algorithm>

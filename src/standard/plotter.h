@@ -26,7 +26,7 @@
 //   even-odd, or non-zero with FP1).
 // - FT: the fill type of RA, RR, WG and FP (fill_type.h); hatch lines are
 //   drawn with the pen in the line type, through the origin of plotter
-//   units. A fill too complex to work out (polygon_fill.h), or beyond the
+//   units. A fill too complex to work out (geometry/polygon_fill.h), or beyond the
 //   work budget (fill_cache.h), is drawn as its outline; hatching denser
 //   than kMaxHatchLines lines is filled solid.
 // - IP, IR, SC, RO, IW: coordinate systems and the clip window

@@ -1,4 +1,5 @@
 // The plotter's curves: AA, AR, AT, RT, BZ, BR, CI; tested in tests/standard/plotter_test.cc.
+
 #include "standard/plotter.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // The plotter's labels (LB) and CP; tested in tests/standard/labels_test.cc.
+
 #include "standard/plotter.h"
 
 namespace vardek {

@@ -1,4 +1,5 @@
 // The plotter's PM, EP and FP: outlines and fills; tested in tests/standard/plotter_test.cc and fills_test.cc.
+
 #include "standard/plotter.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // The plotter's rectangles and wedges (EA ER RA RR EW WG); tested in tests/standard/plotter_test.cc.
+
 #include "standard/plotter.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // The polygon buffer and polygon mode; tested in tests/standard/polygon_buffer_test.cc.
+
 #include "standard/polygon_buffer.h"
 
 namespace vardek {

@@ -1,4 +1,5 @@
 // A recording of what a scanner hands on, to be replayed; tested in tests/standard/scanner_test.cc.
+
 #include "standard/recording.h"
 
 namespace vardek {

@@ -1,4 +1,5 @@
 // The scanner of HP-GL/2 statements; tested in tests/standard/scanner_test.cc.
+
 #include "standard/scanner.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // the drawing's extent, and the writing pass reads them back in order. It
 // counts lines for the progress dots: one dot per ten, in each pass.
 //
-// Filled areas go the same way, as contours (polygon_fill.h): a fill
+// Filled areas go the same way, as contours (geometry/polygon_fill.h): a fill
 // starts with the first point of its first contour, another contour of the
 // same fill starts with its first point, and the points of a contour
 // follow it; the fill ends at the next record of any other kind.
