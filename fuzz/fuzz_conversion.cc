@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(interpreter.read_statements(text), "read_statements");
   check(store.finish_writing(), "spool write");
 
-  RunSettings settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), static_cast<float>(height)};
+  const Character settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), "\"Z\"", static_cast<float>(height)};
   const int status = write_metafont(settings, store, FileIdentity{}, console, 2);
   const std::string mf = read_all(metafont);
   ::close(spool);

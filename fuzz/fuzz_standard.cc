@@ -289,8 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(plotter.ink_exhausted() == exhausted, "helpers exhaust the ink alike");
   }
 
-  RunSettings settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), static_cast<float>(height)};
-  settings.compact = settings.standard = true;
+  const Character settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), "\"Z\"", static_cast<float>(height)};
   // The program refuses a drawing that exhausted the ink; its store is
   // written here all the same, as the writer must take any store.
   const int status = write_compact(settings, store, FileIdentity{}, console, 2);
