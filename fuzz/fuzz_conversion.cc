@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "metafont_text.h"
 #include "classic/interpreter.h"
 #include "metafont/classic_writer.h"
 #include "platform/platform.h"
@@ -21,8 +22,7 @@
 
 using namespace vardek;
 using fuzz::check;
-using fuzz::literal;
-using fuzz::number_at;
+using fuzz::MetafontText;
 using fuzz::read_all;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,27 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const DrawingExtent& e = store.extent();
   if (!e.empty() && e.span_y() == 0) {
-    check(status == 1, "no height: status");
-    check(console_text.str().ends_with("\n\n- Zeichnung hat keine Hoehe\n"), "no height: message");
-    check(mf.empty(), "no height: nothing written");
+    fuzz::check_no_height(status, console_text.str(), mf);
     return 0;
   }
   check(status == 0, "status");
-  std::size_t at = 0;
-  check(literal(mf, at, "% METAFONT-Quelltext " + settings.metafont_name + ", erzeugt aus in.plt\n"), "comment");
-  check(literal(mf, at, "mode_setup;\nbeginchar(\"Z\","), "head");
-  check(number_at(mf, at) && literal(mf, at, "mm#,") && number_at(mf, at) && literal(mf, at, "mm#,0);\n"),
-        "beginchar");
-  check(literal(mf, at, "pickup pencircle scaled 0.3mm;\n"), "pickup");
+  MetafontText written(mf);
+  fuzz::check_head(written, settings.metafont_name, "in.plt");
   std::uint64_t draws = 0;
-  while (mf.compare(at, 5, "draw ") == 0) {
-    check(literal(mf, at, "draw (") && number_at(mf, at) && literal(mf, at, "mm,") && number_at(mf, at) &&
-              literal(mf, at, "mm)--(") && number_at(mf, at) && literal(mf, at, "mm,") &&
-              number_at(mf, at) && literal(mf, at, "mm);\n"),
+  while (written.next_is("draw ")) {
+    check(written.literal("draw ") && written.point() && written.literal("--") && written.point() &&
+              written.literal(";\n"),
           "draw statement");
     ++draws;
   }
   check(draws == store.segment_count(), "one draw per segment");
-  check(literal(mf, at, "endchar;\nend;\n") && at == mf.size(), "tail");
+  fuzz::check_tail(written);
   return 0;
 }

@@ -187,8 +187,8 @@ std::vector<CommandLineCase> names_and_files() {
       {"control bytes in names stay out of the comment line", {given_file("in\tx.plt", kSquare)},
        {"in\tx.plt", "out\n.mf", "10"}, 0, converts("in\tx.plt", "out\n.mf"),
        {{"out\n.mf", character("out?.mf, erzeugt aus in?x.plt", "10.000mm#,10.000mm#", kSquareDraws)}}},
-      {"refuses to overwrite the drawing through a link", {given_file("in.plt", kSquare), given_link("out.mf", "in.plt")},
-       {"in.plt", "out.mf", "10"}, 1,
+      {"refuses to overwrite the drawing through a link",
+       {given_file("in.plt", kSquare), given_link("out.mf", "in.plt")}, {"in.plt", "out.mf", "10"}, 1,
        kBanner + "- METAFONT-Datei \"out.mf\" wuerde die HPGL-Datei ueberschreiben\n"},
       // The working directory is deleted before the program starts, so no
       // file can be created in it.
@@ -222,7 +222,9 @@ class CommandLine : public testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLine, ConsoleStatusAndFiles) { expect_run(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CommandLine, testing::ValuesIn(command_lines()),
-                         [](const testing::TestParamInfo<CommandLineCase>& info) { return test_name(info.param.name); });
+                         [](const testing::TestParamInfo<CommandLineCase>& info) {
+                           return test_name(info.param.name);
+                         });
 
 // A drawing of many blocks and chunks is read and written with helper
 // threads on a machine with several processors, and without any on one

@@ -153,7 +153,8 @@ inline void expect_run(const CommandLineCase& c) {
   for (const Entry& e : c.given) {
     if (c.remove_cwd && e.name == c.cwd) continue;
     left.insert(top(e.name));
-    const bool rewritten = std::any_of(c.written.begin(), c.written.end(), [&](const Left& w) { return w.path == e.name; });
+    const bool rewritten =
+        std::any_of(c.written.begin(), c.written.end(), [&](const Left& w) { return w.path == e.name; });
     if (e.kind != Entry::kFile || rewritten) continue;
     if (!file_exists(dir / e.name)) {
       ADD_FAILURE() << e.name << " is gone";
