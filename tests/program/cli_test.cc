@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/program_test.h"
