@@ -10,20 +10,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "fuzz_support.h"
+#include "metafont_text.h"
 #include "classic/interpreter.h"
 #include "metafont/classic_writer.h"
-#include "app/console.h"
 #include "platform/byte_source.h"
 #include "store/segment_store.h"
 
 using namespace vardek;
 using fuzz::check;
-using fuzz::literal;
-using fuzz::number_at;
+using fuzz::MetafontText;
 using fuzz::read_all;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,9 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto height = static_cast<std::int16_t>(data[0] | (data[1] << 8));
   const std::string_view drawing(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  std::ostringstream console_text;
-  Console console(console_text, false);
-  ConsoleDots dots(console);
+  fuzz::NoDots dots;
   Progress progress(dots);
   int spool = ::memfd_create("spool", MFD_CLOEXEC);
   int metafont = ::memfd_create("metafont", MFD_CLOEXEC);
@@ -45,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(interpreter.read_statements(text), "read_statements");
   check(store.flush(), "spool write");
 
-  Character settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), "\"Z\"", static_cast<float>(height), {}};
+  const Character settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), "\"Z\"", static_cast<float>(height), {}};
   ClassicWriter writer(settings, store, 2);
   const bool lacks_height = writer.lacks_height();
   const WriteOutcome outcome = writer.write(FileIdentity{});
@@ -55,26 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const DrawingExtent& e = store.extent();
   if (!e.empty() && e.span_y() == 0) {
-    check(lacks_height && outcome == WriteOutcome::kNoHeight, "no height: outcome");
-    check(mf.empty(), "no height: nothing written");
+    fuzz::check_no_height(lacks_height && outcome == WriteOutcome::kNoHeight, mf);
     return 0;
   }
   check(!lacks_height && outcome == WriteOutcome::kWritten, "outcome");
-  std::size_t at = 0;
-  check(literal(mf, at, "% METAFONT-Quelltext " + settings.metafont_name + ", erzeugt aus in.plt\n"), "comment");
-  check(literal(mf, at, "mode_setup;\nbeginchar(\"Z\","), "head");
-  check(number_at(mf, at) && literal(mf, at, "mm#,") && number_at(mf, at) && literal(mf, at, "mm#,0);\n"),
-        "beginchar");
-  check(literal(mf, at, "pickup pencircle scaled 0.3mm;\n"), "pickup");
+  MetafontText written(mf);
+  fuzz::check_head(written, settings.metafont_name, "in.plt");
   std::uint64_t draws = 0;
-  while (mf.compare(at, 5, "draw ") == 0) {
-    check(literal(mf, at, "draw (") && number_at(mf, at) && literal(mf, at, "mm,") && number_at(mf, at) &&
-              literal(mf, at, "mm)--(") && number_at(mf, at) && literal(mf, at, "mm,") &&
-              number_at(mf, at) && literal(mf, at, "mm);\n"),
+  while (written.next_is("draw ")) {
+    check(written.literal("draw ") && written.point() && written.literal("--") && written.point() &&
+              written.literal(";\n"),
           "draw statement");
     ++draws;
   }
   check(draws == store.segment_count(), "one draw per segment");
-  check(literal(mf, at, "endchar;\nend;\n") && at == mf.size(), "tail");
+  fuzz::check_tail(written);
   return 0;
 }

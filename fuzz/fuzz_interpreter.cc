@@ -21,13 +21,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "reference_pen.h"
 #include "classic/interpreter.h"
-#include "app/console.h"
 #include "platform/byte_source.h"
 #include "store/segment_store.h"
 
@@ -58,9 +56,7 @@ struct Recorder : SegmentSink {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::ostringstream console_text;
-  Console console(console_text, false);
-  ConsoleDots dots(console);
+  fuzz::NoDots dots;
   Progress progress(dots);
   int fd = ::memfd_create("spool", MFD_CLOEXEC);
   check(fd >= 0, "memfd");

@@ -30,26 +30,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "metafont/compact_writer.h"
 #include "fuzz_support.h"
+#include "metafont_text.h"
 #include "standard/labels.h"
 #include "standard/plotter.h"
 #include "standard/parallel_scan.h"
 #include "standard/scanner.h"
 #include "store/path_store.h"
-#include "app/console.h"
 #include "platform/byte_source.h"
 
 namespace {
 
 using namespace vardek;
 using fuzz::check;
-using fuzz::literal;
-using fuzz::number_at;
+using fuzz::MetafontText;
 using fuzz::read_all;
 
 // The ink budget here: what the program allows would take the target
@@ -135,19 +133,6 @@ struct Limits : Hpgl2Handler {
   void reset() override { plotter.reset(); }
 };
 
-// A number as number_at reads it, in thousandths.
-bool thousandths_at(const std::string& text, std::size_t& at, long long& value) {
-  const std::size_t start = at;
-  if (!number_at(text, at)) return false;
-  std::string digits;
-  for (std::size_t i = start; i < at; ++i) {
-    if (text[i] != '.') digits += text[i];
-  }
-  if (digits.size() > 18) return false;
-  value = std::stoll(digits);
-  return true;
-}
-
 // Whether two edges of the contours cross (meeting at a point is fine).
 // Clipper rounds the points it makes to the grid, so where two edges run
 // side by side less than a unit or two apart (a sliver, or an edge passing
@@ -220,6 +205,110 @@ bool well_formed(const std::vector<PathPoint>& points) {
   return before != PathKind::kStart && (!is_fill_kind(before) || contour >= 3);
 }
 
+// One fill group of the compact text, after its "begingroup" line: bands
+// of contours, a cull between bands, "endgroup;" at the end; every
+// contour closed, of three points or more, no two edges of a band
+// crossing (checked where the numbers are of sane size and the band is
+// small enough to check pair by pair). Gives the points the group holds.
+std::uint64_t read_fill_group(MetafontText& mf, std::string_view cull, bool sane) {
+  std::uint64_t group_points = 0;
+  std::vector<std::vector<std::pair<long long, long long>>> band;
+  auto check_band = [&] {
+    check(!band.empty(), "a band has contours");
+    std::size_t edges = 0;
+    for (const auto& ring : band) edges += ring.size();
+    if (sane && edges <= 3000) check(!edges_cross(band), "contours do not cross");
+    band.clear();
+  };
+  for (;;) {
+    if (mf.literal("endgroup;\n")) {
+      check_band();
+      return group_points;
+    }
+    if (mf.literal(cull)) {
+      check_band();
+      continue;
+    }
+    check(mf.literal("fill "), "a fill statement");
+    band.emplace_back();
+    for (;;) {
+      long long x = 0, y = 0;
+      check(mf.point(x, y), "a point of a fill");
+      band.back().emplace_back(x, y);
+      if (mf.literal("--cycle;\n") || mf.literal("\n  --cycle;\n")) break;
+      check(mf.literal("--"), "points of a fill joined");
+      mf.literal("\n  ");
+    }
+    check(band.back().size() >= 3, "a contour has three points");
+    group_points += band.back().size();
+  }
+}
+
+// One draw statement of the compact text, after its "draw ": a path of
+// two points up to the most a statement may hold. Gives its lines.
+std::uint64_t read_draw(MetafontText& mf) {
+  std::size_t points = 0;
+  for (;;) {
+    check(mf.point(), "a point");
+    ++points;
+    if (mf.literal(";\n")) break;
+    check(mf.literal("--"), "points joined");
+    mf.literal("\n  ");
+  }
+  check(points >= 2 && points <= kMaxPathPoints, "points per statement");
+  return points - 1;
+}
+
+// What the body of a compact METAFONT file holds.
+struct CompactBody {
+  std::uint64_t lines = 0;                 // of all draw statements
+  std::vector<std::uint64_t> fill_groups;  // the points of each fill group
+};
+
+// The body of a compact METAFONT file, between head and tail: draw
+// statements and fill groups, culls between them.
+CompactBody read_compact_body(MetafontText& mf, bool sane) {
+  constexpr std::string_view kCull = "cull currentpicture keeping (1,infinity);\n";
+  CompactBody body;
+  for (;;) {
+    mf.literal(kCull);
+    if (mf.literal("begingroup interim autorounding:=0; interim turningcheck:=0;\n")) {
+      body.fill_groups.push_back(read_fill_group(mf, kCull, sane));
+    } else if (mf.literal("draw ")) {
+      body.lines += read_draw(mf);
+    } else {
+      return body;
+    }
+  }
+}
+
+// The fill groups of the text are the fills of the ink in order, less
+// those that left nothing (an area of no size): each group belongs to a
+// fill of at least half its points, matched to the first such fill after
+// the last group's (the earliest match leaves the most fills for the
+// groups after it).
+void check_fill_groups(const std::vector<std::uint64_t>& groups, const std::vector<PathPoint>& ink) {
+  std::vector<std::uint64_t> fill_points;  // of each fill of the ink
+  for (const PathPoint& p : ink) {
+    if (p.kind == PathKind::kFill) fill_points.push_back(0);
+    if (is_fill_kind(p.kind)) ++fill_points.back();
+  }
+  std::size_t next_fill = 0;
+  for (const std::uint64_t points : groups) {
+    while (next_fill < fill_points.size() && points > 2 * fill_points[next_fill] + kFillSlack) ++next_fill;
+    check(next_fill < fill_points.size(), "bands of a fill at most twice its points");
+    ++next_fill;
+  }
+}
+
+// Every line of the text but the comment is at most kMaxLineChars long.
+void check_line_lengths(const std::string& mf) {
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = mf.find('\n', start)) != std::string::npos; start = nl + 1) {
+    check(nl - start <= kMaxLineChars || start == 0, "line length");
+  }
+}
+
 // The size of the file behind `fd`, or SIZE_MAX.
 std::size_t file_size(int fd) {
   struct stat st;
@@ -246,9 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int height = data[0] % 200 - 20;
   const std::string_view drawing(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  std::ostringstream console_text;
-  Console console(console_text, false);
-  ConsoleDots dots(console);
+  fuzz::NoDots dots;
   Progress progress(dots);
   const int spool = ::memfd_create("spool", MFD_CLOEXEC);
   const int metafont = ::memfd_create("metafont", MFD_CLOEXEC);
@@ -292,7 +379,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(plotter.ink_exhausted() == exhausted, "helpers exhaust the ink alike");
   }
 
-  Character settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), "\"Z\"", static_cast<float>(height), {}};
+  const Character settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), "\"Z\"", static_cast<float>(height), {}};
   // The program refuses a drawing that exhausted the ink; its store is
   // written here all the same, as the writer must take any store.
   CompactWriter writer(settings, store, 2);
@@ -305,108 +392,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const PathExtent& e = store.extent();
   if (!e.empty() && e.max_y == e.min_y) {
-    check(lacks_height && outcome == WriteOutcome::kNoHeight, "no height: outcome");
-    check(mf.empty(), "no height: nothing written");
+    fuzz::check_no_height(lacks_height && outcome == WriteOutcome::kNoHeight, mf);
     return 0;
   }
   check(!lacks_height && outcome == WriteOutcome::kWritten, "outcome");
-  std::size_t at = 0;
-  check(literal(mf, at, "% METAFONT-Quelltext " + settings.metafont_name + ", erzeugt aus in.plt\n"), "comment");
-  check(literal(mf, at, "mode_setup;\nbeginchar(\"Z\","), "head");
-  check(number_at(mf, at) && literal(mf, at, "mm#,") && number_at(mf, at) && literal(mf, at, "mm#,0);\n"),
-        "beginchar");
-  check(literal(mf, at, "pickup pencircle scaled 0.3mm;\n"), "pickup");
+  MetafontText written(mf);
+  fuzz::check_head(written, settings.metafont_name, "in.plt");
   // Numbers of sane size keep lines short (absurd drawings make numbers of
   // dozens of digits).
   const bool sane = !(e.max_x - e.min_x > 1e6 * (e.max_y - e.min_y));
-  std::uint64_t lines = 0;
-  std::uint64_t fills = 0;
-  std::vector<std::uint64_t> fill_text_points;  // of each fill group
-  constexpr std::string_view kCull = "cull currentpicture keeping (1,infinity);\n";
-  for (;;) {
-    literal(mf, at, kCull);
-    if (literal(mf, at, "begingroup interim autorounding:=0; interim turningcheck:=0;\n")) {
-      // A fill: bands of contours, a cull between bands; every contour
-      // closed, of three points or more, no two edges of a band crossing
-      // (checked where the band is small enough to check pair by pair).
-      ++fills;
-      fill_text_points.push_back(0);
-      std::vector<std::vector<std::pair<long long, long long>>> band;
-      auto check_band = [&] {
-        check(!band.empty(), "a band has contours");
-        std::size_t edges = 0;
-        for (const auto& ring : band) edges += ring.size();
-        if (sane && edges <= 3000) check(!edges_cross(band), "contours do not cross");
-        band.clear();
-      };
-      for (;;) {
-        if (literal(mf, at, "endgroup;\n")) {
-          check_band();
-          break;
-        }
-        if (literal(mf, at, kCull)) {
-          check_band();
-          continue;
-        }
-        check(literal(mf, at, "fill "), "a fill statement");
-        band.emplace_back();
-        for (;;) {
-          long long x = 0, y = 0;
-          check(literal(mf, at, "(") && thousandths_at(mf, at, x) && literal(mf, at, "mm,") &&
-                    thousandths_at(mf, at, y) && literal(mf, at, "mm)"),
-                "a point of a fill");
-          band.back().emplace_back(x, y);
-          if (literal(mf, at, "--cycle;\n") || literal(mf, at, "\n  --cycle;\n")) break;
-          check(literal(mf, at, "--"), "points of a fill joined");
-          literal(mf, at, "\n  ");
-        }
-        check(band.back().size() >= 3, "a contour has three points");
-        fill_text_points.back() += band.back().size();
-      }
-      continue;
-    }
-    if (!literal(mf, at, "draw ")) break;
-    std::size_t points = 0;
-    for (;;) {
-      check(literal(mf, at, "(") && number_at(mf, at) && literal(mf, at, "mm,") && number_at(mf, at) &&
-                literal(mf, at, "mm)"),
-            "a point");
-      ++points;
-      if (literal(mf, at, ";\n")) break;
-      check(literal(mf, at, "--"), "points joined");
-      literal(mf, at, "\n  ");
-    }
-    check(points >= 2 && points <= kMaxPathPoints, "points per statement");
-    lines += points - 1;
-  }
-  check(literal(mf, at, "endchar;\nend;\n") && at == mf.size(), "tail");
+  const CompactBody body = read_compact_body(written, sane);
+  fuzz::check_tail(written);
   std::uint64_t drawn = 0, filled = 0;
   for (const PathPoint& p : witness.points) {
     drawn += p.kind == PathKind::kLine;
     filled += p.kind == PathKind::kFill;
   }
-  check(lines == drawn, "every line written once");
-  check(fills <= filled, "no fill made up");
-  // The fill groups are the fills in order, less those that left nothing
-  // (an area of no size): each group belongs to a fill of at least half
-  // its points, matched to the first such fill after the last group's
-  // (the earliest match leaves the most fills for the groups after it).
-  std::vector<std::uint64_t> fill_points;  // of each fill of the ink
-  for (const PathPoint& p : witness.points) {
-    if (p.kind == PathKind::kFill) fill_points.push_back(0);
-    if (is_fill_kind(p.kind)) ++fill_points.back();
-  }
-  std::size_t next_fill = 0;
-  for (const std::uint64_t points : fill_text_points) {
-    while (next_fill < fill_points.size() && points > 2 * fill_points[next_fill] + kFillSlack) ++next_fill;
-    check(next_fill < fill_points.size(), "bands of a fill at most twice its points");
-    ++next_fill;
-  }
-  if (sane) {
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = mf.find('\n', start)) != std::string::npos; start = nl + 1) {
-      check(nl - start <= kMaxLineChars || start == 0, "line length");
-    }
-  }
+  check(body.lines == drawn, "every line written once");
+  check(body.fill_groups.size() <= filled, "no fill made up");
+  check_fill_groups(body.fill_groups, witness.points);
+  if (sane) check_line_lengths(mf);
   return 0;
 }

@@ -5,7 +5,6 @@
 // limit ("Nicht genug Arbeitsspeicher") or the test's time-out.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/program_test.h"
 #include "support/test_support.h"
 
 namespace vardek::test {
@@ -32,23 +32,13 @@ RunResult standard(const ScratchDir& dir, const std::string& hpgl, const std::ve
   std::vector<std::string> args = {"--standard"};
   args.insert(args.end(), extra.begin(), extra.end());
   args.insert(args.end(), {"in.plt", "out.mf", height});
-  return run_with_args(VARDEK_BINARY, args, {.cwd = dir.path(), .address_space_kib = kAddressSpaceKib});
+  return vardek(args, {.cwd = dir.path(), .address_space_kib = kAddressSpaceKib});
 }
 
-std::size_t file_size(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
-}
-
-// A polygon from the pen's place through `points`, then FP.
+// A polygon from (0, 0) through `count` points, then FP.
 template <typename Point>
 std::string filled(int count, Point point) {
-  std::string t = "IN;SP1;PA0,0;PM0;PD";
-  for (int i = 0; i < count; ++i) {
-    const auto [x, y] = point(i);
-    t += std::to_string(x) + "," + std::to_string(y) + (i + 1 < count ? "," : ";");
-  }
-  return t + "PM2;FP;";
+  return "IN;SP1;PA0,0;" + polygon(count, point) + "FP;";
 }
 
 // A comb: `teeth` upright teeth on a bar, every one crossing every row.
@@ -67,7 +57,7 @@ TEST(Bounds, FillsThatExplodedEndWithABoundedFile) {
   const struct {
     const char* name;
     std::string hpgl;
-    std::size_t max_bytes;
+    long long max_bytes;
   } cases[] = {
       // The hatch loop once counted beyond 2^53, where adding 1 changes
       // nothing.
@@ -238,7 +228,7 @@ TEST(Bounds, WarningsSayWhatMetafontWillMakeOfTheFile) {
     if (std::string(c.name).find("classic") == std::string::npos) args.insert(args.begin(), "--standard");
     write_file(dir / "in.plt", c.hpgl);
     args.insert(args.end(), {"in.plt", "out.mf", c.height});
-    const RunResult r = run_with_args(VARDEK_BINARY, args, {.cwd = dir.path()});
+    const RunResult r = vardek(args, {.cwd = dir.path()});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(file_exists(dir / "out.mf"));
     const std::string end = writing("out.mf");
@@ -257,7 +247,7 @@ TEST(Bounds, TheClassicCallWarnsOfNothing) {
   for (const std::string& hpgl : {std::string(""), std::string("PU0,0;PD1000,1000;")}) {
     ScratchDir dir;
     write_file(dir / "in.plt", hpgl);
-    const RunResult r = run_with_args(VARDEK_BINARY, {"in.plt", "out.mf", "500"}, {.cwd = dir.path()});
+    const RunResult r = vardek({"in.plt", "out.mf", "500"}, {.cwd = dir.path()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output.find("Warnung"), std::string::npos) << r.output;
   }

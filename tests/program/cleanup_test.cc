@@ -15,27 +15,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "support/program_test.h"
 #include "support/test_support.h"
 
 namespace vardek::test {
 namespace {
 
-RunResult vardek(const std::vector<std::string>& args, const RunOptions& options) {
-  return run_with_args(VARDEK_BINARY, args, options);
-}
-
 const std::string kWriteFailed = "\n- Fehler beim Schreiben der METAFONT-Datei \"";
-
-bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -44,11 +36,6 @@ bool write_all(int fd, std::string_view data) {
     data.remove_prefix(static_cast<std::size_t>(put));
   }
   return true;
-}
-
-off_t file_size(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
 TEST(Cleanup, ClosedStandardDescriptorsTakeNothingOver) {
@@ -71,19 +58,11 @@ TEST(Cleanup, ClosedStandardDescriptorsTakeNothingOver) {
   }
 }
 
-// The names in a directory, sorted.
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The names in `dir` other than `name` that start with ".", `name`, ".":
 // new files left beside it.
 std::vector<std::string> leftovers(const std::string& dir, const std::string& name) {
   std::vector<std::string> found;
-  for (const std::string& entry : names_in(dir)) {
+  for (const std::string& entry : list_dir(dir)) {
     if (entry.starts_with("." + name + ".")) found.push_back(entry);
   }
   return found;
@@ -108,13 +87,13 @@ TEST(Cleanup, AFailedWriteKeepsTheOldFile) {
     SCOPED_TRACE(name);
     RunResult r = vardek({"in.plt", name, "25"}, {.cwd = dir.path(), .file_size_limit = 20000});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(ends_with(r.output, kWriteFailed + name + "\"\n")) << r.output;
+    EXPECT_TRUE(r.output.ends_with(kWriteFailed + name + "\"\n")) << r.output;
   }
   EXPECT_EQ(read_file(dir / "out.mf"), "old\n");
   EXPECT_EQ(read_file(dir / "real/g.mf"), "old glyph\n");
   EXPECT_TRUE(S_ISLNK(mode_of(dir / "link.mf"))) << "the link must stay";
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "link.mf", "out.mf", "real"}));
-  EXPECT_EQ(names_in(dir / "real"), std::vector<std::string>{"g.mf"});
+  EXPECT_EQ(list_dir(dir / "real"), std::vector<std::string>{"g.mf"});
 }
 
 TEST(Cleanup, ASuccessfulRunReplacesTheFileAndKeepsItsMode) {
@@ -126,7 +105,7 @@ TEST(Cleanup, ASuccessfulRunReplacesTheFileAndKeepsItsMode) {
   ASSERT_EQ(vardek({"in.plt", "out.mf", "25"}, {.cwd = dir.path()}).status, 0);
   EXPECT_EQ(mode_of(dir / "out.mf") & 07777, 0666 & ~umask);
   const std::string expected = read_file(dir / "out.mf");
-  ASSERT_TRUE(ends_with(expected, "endchar;\nend;\n"));
+  ASSERT_TRUE(expected.ends_with("endchar;\nend;\n"));
 
   // An old file: the same bytes as a new one, the old mode; as root, the
   // old owner and group too.
@@ -165,7 +144,7 @@ TEST(Cleanup, ASuccessfulRunReplacesTheFileAndKeepsItsMode) {
   char target[64] = {};
   EXPECT_EQ(::readlink((dir / "link.mf").c_str(), target, sizeof target - 1), 9);
   EXPECT_STREQ(target, "real/g.mf");
-  EXPECT_EQ(names_in(dir / "real"), std::vector<std::string>{"g.mf"});
+  EXPECT_EQ(list_dir(dir / "real"), std::vector<std::string>{"g.mf"});
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "link.mf", "other.mf", "out.mf", "real"}));
 }
 
@@ -184,7 +163,7 @@ TEST(Cleanup, StandardOutputFifosAndDevicesAreWrittenWhereTheyAre) {
   r = vardek({"in.plt", "out.mf", "10"}, {.cwd = dir.path()});
   reader.join();
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(ends_with(through_fifo, "endchar;\nend;\n")) << through_fifo;
+  EXPECT_TRUE(through_fifo.ends_with("endchar;\nend;\n")) << through_fifo;
   EXPECT_TRUE(S_ISFIFO(mode_of(dir / "out.mf")));
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "out.mf"}));
 }
@@ -207,16 +186,16 @@ TEST(Cleanup, WhereNoNewFileMayTakeItsPlaceTheFileIsWrittenWhereItIs) {
     ::chmod((d.dir / "in.plt").c_str(), 0644);
     RunResult r = d.run({"in.plt", out, "25"}, d.dir.path());
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(ends_with(read_file(out), "endchar;\nend;\n"));
+    EXPECT_TRUE(read_file(out).ends_with("endchar;\nend;\n"));
     struct stat after;
     ASSERT_EQ(::stat(out.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
     EXPECT_EQ(after.st_uid, 0u);
     r = d.run({"in.plt", out, "25"}, RunOptions{.cwd = d.dir.path(), .file_size_limit = 20000});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(ends_with(r.output, kWriteFailed + out + "\"\n")) << r.output;
+    EXPECT_TRUE(r.output.ends_with(kWriteFailed + out + "\"\n")) << r.output;
     EXPECT_EQ(read_file(out), "");
-    EXPECT_EQ(names_in(d.sub), std::vector<std::string>{"out.mf"});
+    EXPECT_EQ(list_dir(d.sub), std::vector<std::string>{"out.mf"});
   }
   // A file the user may not write is not replaced, even in a directory
   // they may write.
@@ -228,9 +207,9 @@ TEST(Cleanup, WhereNoNewFileMayTakeItsPlaceTheFileIsWrittenWhereItIs) {
   ::chmod((d.dir / "in.plt").c_str(), 0644);
   RunResult r = d.run({"in.plt", out, "10"}, d.dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(ends_with(r.output, "- Fehler beim Erzeugen der METAFONT-Datei \"" + out + "\"\n")) << r.output;
+  EXPECT_TRUE(r.output.ends_with("- Fehler beim Erzeugen der METAFONT-Datei \"" + out + "\"\n")) << r.output;
   EXPECT_EQ(read_file(out), "old\n");
-  EXPECT_EQ(names_in(d.sub), std::vector<std::string>{"out.mf"});
+  EXPECT_EQ(list_dir(d.sub), std::vector<std::string>{"out.mf"});
 }
 
 // The program is held in its writing pass by a console pipe the test stops
@@ -322,13 +301,13 @@ TEST(Cleanup, TooLittleMemoryIsReportedAndCostsNoFile) {
     EXPECT_EQ(r.errors, "");
     if (r.status == 1) {
       ++refused;
-      EXPECT_TRUE(ends_with(r.output, "- Nicht genug Arbeitsspeicher\n")) << r.output;
+      EXPECT_TRUE(r.output.ends_with("- Nicht genug Arbeitsspeicher\n")) << r.output;
       if (file_exists(dir / "as.mf")) {
         EXPECT_EQ(read_file(dir / "as.mf"), "old\n");
       }
     } else {
       EXPECT_EQ(r.status, 0) << r.output;
-      EXPECT_TRUE(ends_with(read_file(dir / "as.mf"), "endchar;\nend;\n"));
+      EXPECT_TRUE(read_file(dir / "as.mf").ends_with("endchar;\nend;\n"));
     }
     EXPECT_LE(dir.list().size(), 2u);
   }
@@ -384,9 +363,7 @@ TEST(Cleanup, MemoryStaysBoundedWhateverTheDrawing) {
     writer.join();
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string mf = read_file(dir / "out.mf");
-    std::size_t draws = 0;
-    for (std::size_t at = 0; (at = mf.find("\ndraw ", at)) != std::string::npos; ++at) ++draws;
-    EXPECT_EQ(draws, c.draws) << mf;
+    EXPECT_EQ(occurrences(mf, "\ndraw "), c.draws) << mf;
 #ifndef VARDEK_SANITIZED
     EXPECT_LT(last_peak_kib(), 64 * 1024);
 #endif
@@ -396,14 +373,9 @@ TEST(Cleanup, MemoryStaysBoundedWhateverTheDrawing) {
 TEST(Cleanup, OutputThatIsTheSpoolOrAnotherOpenFileIsRefused) {
   // With descriptors 3 and up closed at the start, the drawing gets 3 and
   // the spool 4; the drawing is closed before the writing pass.
-  ScratchDir dir;
-  write_file(dir / "in.plt", kSquare);
-  RunResult r = vardek({"in.plt", "/proc/self/fd/4", "10"}, {.cwd = dir.path()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.output, kBanner + reading("in.plt") + writing("/proc/self/fd/4") +
-                          "- METAFONT-Datei \"/proc/self/fd/4\" wuerde die HPGL-Datei ueberschreiben\n");
-  EXPECT_EQ(dir.list(), std::vector<std::string>{"in.plt"});
-  EXPECT_EQ(read_file(dir / "in.plt"), kSquare);
+  expect_run({"the METAFONT file is the spool", {given_file("in.plt", kSquare)}, {"in.plt", "/proc/self/fd/4", "10"}, 1,
+              kBanner + reading("in.plt") + writing("/proc/self/fd/4") +
+                  "- METAFONT-Datei \"/proc/self/fd/4\" wuerde die HPGL-Datei ueberschreiben\n"});
 }
 
 TEST(Cleanup, TheSpoolNeverHasANameInTheDirectory) {

@@ -11,15 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/program_test.h"
 #include "support/test_support.h"
 
 namespace vardek::test {
 namespace {
-
-
-RunResult vardek(const std::vector<std::string>& args, const RunOptions& options) {
-  return run_with_args(VARDEK_BINARY, args, options);
-}
 
 
 TEST(Faults, DirectoriesThatCannotBeWritten) {

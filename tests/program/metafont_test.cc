@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_test.h"
 #include "support/test_support.h"
 
 namespace vardek::test {
@@ -77,6 +78,12 @@ double number_after(const std::string& text, const std::string& key) {
 
 constexpr double kPointsPerMm = 72.27 / 25.4;
 
+// Runs METAFONT on NAME.mf in `dir` for the ljfour printer at 600 dpi, in
+// batch mode (what it says goes to NAME.log).
+RunResult run_mf(const std::string& dir, const std::string& name) {
+  return run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input " + name}, {.cwd = dir});
+}
+
 // Converts a fixture in a scratch directory and checks the result against
 // its golden file and against METAFONT.
 void convert_and_prove(const Fixture& f, bool standard) {
@@ -84,16 +91,15 @@ void convert_and_prove(const Fixture& f, bool standard) {
   ScratchDir dir;
   const std::string hpgl = f.name + f.extension;
   fs::copy_file(f.input, dir / hpgl);
-  std::vector<std::string> args = {"vardek", hpgl, f.name + ".mf", "25"};
-  if (standard) args.insert(args.begin() + 1, "--standard");
-  RunResult r = run_program(VARDEK_BINARY, args, {.cwd = dir.path()});
+  std::vector<std::string> args = {hpgl, f.name + ".mf", "25"};
+  if (standard) args.insert(args.begin(), "--standard");
+  RunResult r = vardek(args, {.cwd = dir.path()});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string source = read_file(dir / (f.name + ".mf"));
   ASSERT_TRUE(fs::exists(expected_path(f.name, standard))) << "no golden file";
   EXPECT_TRUE(source == read_file(expected_path(f.name, standard))) << "differs from its golden file";
 
-  RunResult mf = run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input " + f.name},
-                             {.cwd = dir.path()});
+  RunResult mf = run_mf(dir.path(), f.name);
   const std::string log = read_file(dir / (f.name + ".log"));
   EXPECT_EQ(log.find("\n!"), std::string::npos) << log;
   EXPECT_EQ(mf.status, 0) << log;
@@ -150,7 +156,7 @@ std::set<std::pair<int, int>> gf_pixels(const std::string& dir, const std::strin
 
 // Compiles NAME.mf in `dir`; the log must show no error.
 void compile(const std::string& dir, const std::string& name) {
-  run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input " + name}, {.cwd = dir});
+  run_mf(dir, name);
   const std::string log = read_file(dir + "/" + name + ".log");
   EXPECT_EQ(log.find("\n!"), std::string::npos) << log;
 }
@@ -161,7 +167,7 @@ void compile(const std::string& dir, const std::string& name) {
 std::set<std::pair<int, int>> standard_pixels(const std::string& hpgl, const char* height) {
   ScratchDir dir;
   write_file(dir / "in.plt", hpgl);
-  RunResult r = run_program(VARDEK_BINARY, {"vardek", "-s", "in.plt", "out.mf", height}, {.cwd = dir.path()});
+  RunResult r = vardek({"-s", "in.plt", "out.mf", height}, {.cwd = dir.path()});
   EXPECT_EQ(r.status, 0) << r.output;
   if (r.status != 0) return {};
   compile(dir.path(), "out");
@@ -208,8 +214,8 @@ TEST(Metafont, CompactOutputCompilesToTheClassicPicture) {
     SCOPED_TRACE(f.name);
     ScratchDir dir;
     fs::copy_file(f.input, dir / "in.plt");
-    ASSERT_EQ(run_program(VARDEK_BINARY, {"vardek", "in.plt", "classic.mf", "25"}, {.cwd = dir.path()}).status, 0);
-    ASSERT_EQ(run_program(VARDEK_BINARY, {"vardek", "-k", "in.plt", "compact.mf", "25"}, {.cwd = dir.path()}).status, 0);
+    ASSERT_EQ(vardek({"in.plt", "classic.mf", "25"}, {.cwd = dir.path()}).status, 0);
+    ASSERT_EQ(vardek({"-k", "in.plt", "compact.mf", "25"}, {.cwd = dir.path()}).status, 0);
     compile(dir.path(), "classic");
     compile(dir.path(), "compact");
     const PictureDifference d = compare(gf_pixels(dir.path(), "classic.600gf"), gf_pixels(dir.path(), "compact.600gf"));
@@ -280,21 +286,17 @@ TEST(Metafont, FillsComeOutAsThePlotterFillsThem) {
 // points has no gap between its bands.
 TEST(Metafont, BigFillsAreCutIntoBandsWithoutGaps) {
   REQUIRE_TOOLS("mf", "gftype");
-  std::string hpgl = "IN;SP1;PU10000,5000;PM0;PD";
   const int points = 20000;
-  for (int i = 1; i < points; ++i) {
-    const double a = 2 * 3.141592653589793 * i / points;
-    hpgl += std::to_string(static_cast<int>(std::lround(5000 + 5000 * std::cos(a)))) + "," +
-            std::to_string(static_cast<int>(std::lround(5000 + 5000 * std::sin(a)))) + (i + 1 < points ? "," : ";");
-  }
-  hpgl += "PM2;FP;";
+  const std::string hpgl = "IN;SP1;PU10000,5000;" + polygon(points - 1, [](int i) {
+                             const double a = 2 * 3.141592653589793 * (i + 1) / points;
+                             return std::pair{static_cast<int>(std::lround(5000 + 5000 * std::cos(a))),
+                                              static_cast<int>(std::lround(5000 + 5000 * std::sin(a)))};
+                           }) + "FP;";
   ScratchDir dir;
   write_file(dir / "in.plt", hpgl);
-  ASSERT_EQ(run_program(VARDEK_BINARY, {"vardek", "-s", "in.plt", "out.mf", "50"}, {.cwd = dir.path()}).status, 0);
+  ASSERT_EQ(vardek({"-s", "in.plt", "out.mf", "50"}, {.cwd = dir.path()}).status, 0);
   const std::string source = read_file(dir / "out.mf");
-  std::size_t fills = 0;
-  for (std::size_t at = source.find("\nfill "); at != std::string::npos; at = source.find("\nfill ", at + 1)) ++fills;
-  EXPECT_GT(fills, 1u) << "no bands";
+  EXPECT_GT(occurrences(source, "\nfill "), 1u) << "no bands";
   compile(dir.path(), "out");
   const auto pixels = gf_pixels(dir.path(), "out.600gf");
   // Every pixel of the vertical and the horizontal diameter, but those
@@ -314,14 +316,6 @@ TEST(Metafont, BigFillsAreCutIntoBandsWithoutGaps) {
 // ends, and METAFONT compiles the result without a complaint.
 TEST(Metafont, HostilePolygonsEndAndCompile) {
   REQUIRE_TOOLS("mf", "gftype");
-  auto polygon = [](int points, auto point) {
-    std::string t = "PM0;PD";
-    for (int i = 0; i < points; ++i) {
-      const auto [x, y] = point(i);
-      t += std::to_string(x) + "," + std::to_string(y) + (i + 1 < points ? "," : ";");
-    }
-    return t + "PM2;";
-  };
   const struct {
     const char* name;
     std::string hpgl;
@@ -394,13 +388,13 @@ TEST(Metafont, WarningsComeWhenMetafontFails) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
     write_file(dir / "in.plt", c.hpgl);
-    std::vector<std::string> args = {"vardek", "--standard"};
+    std::vector<std::string> args = {"--standard"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.insert(args.end(), {"in.plt", "out.mf", c.height});
-    const RunResult r = run_program(VARDEK_BINARY, args, {.cwd = dir.path()});
+    const RunResult r = vardek(args, {.cwd = dir.path()});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.output.find("- Warnung: METAFONT") != std::string::npos, c.fails) << r.output;
-    run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input out"}, {.cwd = dir.path()});
+    run_mf(dir.path(), "out");
     ASSERT_TRUE(file_exists(dir / "out.log"));
     const std::string log = read_file(dir / "out.log");
     EXPECT_EQ(log.find("\n!") != std::string::npos, c.fails) << log.substr(0, 2000);
@@ -422,40 +416,43 @@ PngSize png_size(const std::string& png) {
   return {be32(16), be32(20)};
 }
 
+// The house of the examples, 21.739 mm by 25 mm, drawn with the 0.3 mm pen
+// at 300 dots per inch: the picture at `path` has its size.
+void expect_house_picture(const std::string& path) {
+  const PngSize size = png_size(read_file(path));
+  EXPECT_NEAR(size.width, (21.739 + 0.3) / 25.4 * 300, 2.0);
+  EXPECT_NEAR(size.height, (25.0 + 0.3) / 25.4 * 300, 2.0);
+}
+
+const std::string kProof = std::string(VARDEK_BUILD_DIR) + "/vardek-proof";
+
 TEST(Proof, RendersAFixtureToAPngOfTheCharactersSize) {
   REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
   ScratchDir dir;
   ScratchDir tmp;
   fs::copy_file(expected_path("house"), dir / "house.mf");
-  const std::string proof = std::string(VARDEK_BUILD_DIR) + "/vardek-proof";
   const std::string env_tmp = "TMPDIR=" + tmp.path();
-  RunResult r = run_program("/usr/bin/env", {"env", env_tmp, proof, "house.mf", "house.png", "300"},
+  RunResult r = run_program("/usr/bin/env", {"env", env_tmp, kProof, "house.mf", "house.png", "300"},
                             {.cwd = dir.path()});
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   EXPECT_EQ(r.output, "- PNG-Datei \"house.png\" geschrieben (300 dpi)\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"house.mf", "house.png"}));
   EXPECT_TRUE(tmp.list().empty()) << "the scratch directory must be gone";
-  // 21.739 mm by 25 mm, plus the 0.3 mm pen, at 300 dots per inch.
-  PngSize size = png_size(read_file(dir / "house.png"));
-  EXPECT_NEAR(size.width, (21.739 + 0.3) / 25.4 * 300, 2.0);
-  EXPECT_NEAR(size.height, (25.0 + 0.3) / 25.4 * 300, 2.0);
+  expect_house_picture(dir / "house.png");
 }
 
 TEST(Proof, RendersTheCharacterOfAnyCode) {
   REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
   ScratchDir dir;
   fs::copy_file(std::string(VARDEK_SOURCE_DIR) + "/examples/house.plt", dir / "house.plt");
-  const std::string proof = std::string(VARDEK_BUILD_DIR) + "/vardek-proof";
   for (const char* code : {"7", "07", "\\", "255"}) {
     SCOPED_TRACE(code);
-    ASSERT_EQ(run_program(VARDEK_BINARY, {"vardek", "-k", "-c", code, "house.plt", "house.mf", "25"}, {.cwd = dir.path()})
+    ASSERT_EQ(vardek({"-k", "-c", code, "house.plt", "house.mf", "25"}, {.cwd = dir.path()})
                   .status,
               0);
-    RunResult r = run_program(proof, {proof, "house.mf", "house.png", "300"}, {.cwd = dir.path()});
+    RunResult r = run_program(kProof, {kProof, "house.mf", "house.png", "300"}, {.cwd = dir.path()});
     ASSERT_EQ(r.status, 0) << r.output << r.errors;
-    PngSize size = png_size(read_file(dir / "house.png"));
-    EXPECT_NEAR(size.width, (21.739 + 0.3) / 25.4 * 300, 2.0);
-    EXPECT_NEAR(size.height, (25.0 + 0.3) / 25.4 * 300, 2.0);
+    expect_house_picture(dir / "house.png");
   }
 }
 
@@ -463,14 +460,13 @@ TEST(Proof, ShowsMetafontErrorsAndLeavesNoPicture) {
   REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
   ScratchDir dir;
   write_file(dir / "bad.mf", "mode_setup;\nbeginchar(\"Z\",10mm#,10mm#,0);\ndraw (0,0)--(foo;\nendchar;\nend;\n");
-  const std::string proof = std::string(VARDEK_BUILD_DIR) + "/vardek-proof";
-  RunResult r = run_program(proof, {proof, "bad.mf", "bad.png"}, {.cwd = dir.path()});
+  RunResult r = run_program(kProof, {kProof, "bad.mf", "bad.png"}, {.cwd = dir.path()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.errors.find("- METAFONT meldet Fehler in \"bad.mf\":\n! "), std::string::npos) << r.errors;
   EXPECT_NE(r.errors.find("l.3 draw (0,0)--(foo;"), std::string::npos) << r.errors;
   EXPECT_EQ(dir.list(), std::vector<std::string>{"bad.mf"});
 
-  RunResult missing = run_program(proof, {proof, "none.mf", "none.png"}, {.cwd = dir.path()});
+  RunResult missing = run_program(kProof, {kProof, "none.mf", "none.png"}, {.cwd = dir.path()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.errors, "- Fehler beim Oeffnen der METAFONT-Datei \"none.mf\"\n");
 }

@@ -1,3 +1,6 @@
+// Scratch directories, files, and running programs for the tests; used by
+// every test program (the contracts are in test_support.h).
+
 #include "support/test_support.h"
 
 #include <fcntl.h>
@@ -32,9 +35,11 @@ ScratchDir::~ScratchDir() {
   fs::remove_all(path_, ignored);
 }
 
-std::vector<std::string> ScratchDir::list() const {
+std::vector<std::string> ScratchDir::list() const { return list_dir(path_); }
+
+std::vector<std::string> list_dir(const std::string& path) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -54,6 +59,17 @@ void write_file(const std::string& path, const std::string& contents) {
 bool file_exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+long long file_size(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
 }
 
 namespace {

@@ -31,6 +31,12 @@ class ScratchDir {
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
+// The size of the file at `path` in bytes, or -1 when there is none.
+long long file_size(const std::string& path);
+// The names in the directory at `path`, sorted.
+std::vector<std::string> list_dir(const std::string& path);
+// How often `what` stands in `text` (overlaps counted).
+std::size_t occurrences(const std::string& text, const std::string& what);
 
 struct RunResult {
   int status = -1;     // exit status, or -1 when the process did not exit
@@ -73,6 +79,19 @@ inline std::string writing(const std::string& name) {
 // A drawing of `segments` segments in polylines of 40 points, every
 // coordinate between 0 and 9999, the same for the same seed.
 std::string polylines(std::uint64_t segments, std::uint32_t seed = 1);
+
+// A polygon drawn with polygon mode from the pen's place through the
+// `count` points point(0), point(1), ... (pairs of whole plotter units),
+// closed: "PM0;PD" + the points + ";PM2;".
+template <typename Point>
+std::string polygon(int count, Point point) {
+  std::string text = "PM0;PD";
+  for (int i = 0; i < count; ++i) {
+    const auto [x, y] = point(i);
+    text += std::to_string(x) + "," + std::to_string(y) + (i + 1 < count ? "," : ";");
+  }
+  return text + "PM2;";
+}
 
 // The square of the worked example, 100 units a side.
 inline const std::string kSquare = "IN;SP1;PU100,100;PD200,100;PA200,200,100,200,100,100;PU;";
