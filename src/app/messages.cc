@@ -32,7 +32,9 @@ std::string would_overwrite_drawing(const std::string& metafont) {
   return "- METAFONT-Datei \"" + metafont + "\" wuerde die HPGL-Datei ueberschreiben\n";
 }
 
-std::string cannot_create_spool() { return "- Fehler beim Erzeugen der Temporaerdatei " + quoted(SpoolFile::name()); }
+std::string cannot_create_spool() {
+  return "- Fehler beim Erzeugen der Temporaerdatei " + quoted(SpoolFile::name());
+}
 
 std::string reading(const std::string& drawing) { return "- Lese HPGL-Datei " + quoted(drawing); }
 

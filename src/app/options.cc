@@ -87,14 +87,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   if (argc == 4) return take_arguments(line, 3, argv + 1);
 
   static const struct option kLong[] = {
-      {"standard", no_argument, nullptr, 's'},
-      {"compact", no_argument, nullptr, 'k'},
-      {"char", required_argument, nullptr, 'c'},
-      {"pen", required_argument, nullptr, 'p'},
-      {"font", required_argument, nullptr, 'f'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
+      {"standard", no_argument, nullptr, 's'},   {"compact", no_argument, nullptr, 'k'},
+      {"char", required_argument, nullptr, 'c'}, {"pen", required_argument, nullptr, 'p'},
+      {"font", required_argument, nullptr, 'f'}, {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
   };
   // getopt_long permutes and rewrites argv; it gets a copy. "+": options
   // end at the first argument that is not one. ":": a missing value is
@@ -132,7 +128,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
         break;
       case 'f':
-        if (*optarg == '\0') return refuse("Schrift ungueltig: \"\" (ein Name wie rowmans oder der Pfad einer .jhf-Datei)");
+        if (*optarg == '\0')
+          return refuse("Schrift ungueltig: \"\" (ein Name wie rowmans oder der Pfad einer .jhf-Datei)");
         line.settings.font = optarg;
         break;
       case 'h':
@@ -149,8 +146,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         if (written.starts_with("--") && equals != std::string::npos && optopt != 0) {
           return refuse("Option \"" + written.substr(0, equals) + "\" nimmt keinen Wert");
         }
-        const std::string name = written.starts_with("--") ? written.substr(0, equals)
-                                                           : "-" + std::string(1, static_cast<char>(optopt));
+        const std::string name =
+            written.starts_with("--") ? written.substr(0, equals) : "-" + std::string(1, static_cast<char>(optopt));
         return refuse("Unbekannte Option \"" + name + "\"");
       }
     }
@@ -167,7 +164,8 @@ std::string usage_text() {
 std::string version_text() { return std::string("vardek ") + kVersion + "\n"; }
 
 std::string help_text() {
-  return std::string("vardek ") + kVersion + " - HPGL-Zeichnung nach METAFONT-Zeichen\n"
+  return std::string("vardek ") + kVersion +
+         " - HPGL-Zeichnung nach METAFONT-Zeichen\n"
          "\n"
          "Aufruf: vardek HPGL-Datei METAFONT-Datei Zeichnungshoehe\n"
          "        vardek [Optionen] HPGL-Datei METAFONT-Datei Zeichnungshoehe\n"

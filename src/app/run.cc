@@ -14,14 +14,14 @@
 #include "geometry/plot_types.h"
 #include "metafont/classic_writer.h"
 #include "metafont/compact_writer.h"
-#include "standard/plotter.h"
-#include "standard/parallel_scan.h"
-#include "store/path_store.h"
-#include "store/segment_store.h"
-#include "store/spool_file.h"
 #include "platform/byte_source.h"
 #include "platform/files.h"
 #include "platform/ordered_pool.h"
+#include "standard/parallel_scan.h"
+#include "standard/plotter.h"
+#include "store/path_store.h"
+#include "store/segment_store.h"
+#include "store/spool_file.h"
 
 namespace vardek {
 

@@ -127,11 +127,16 @@ int compile_pen_statement(std::string_view s, bool down, StepList& steps) {
 int compile_statement(std::string_view s, StepList& steps) {
   if (s.size() < 2 || s[0] != 'P') return 1;
   switch (s[1]) {
-    case 'A': return compile_coordinate_list(s, true, steps);
-    case 'R': return compile_coordinate_list(s, false, steps);
-    case 'D': return compile_pen_statement(s, true, steps);
-    case 'U': return compile_pen_statement(s, false, steps);
-    default: return 1;
+    case 'A':
+      return compile_coordinate_list(s, true, steps);
+    case 'R':
+      return compile_coordinate_list(s, false, steps);
+    case 'D':
+      return compile_pen_statement(s, true, steps);
+    case 'U':
+      return compile_pen_statement(s, false, steps);
+    default:
+      return 1;
   }
 }
 
@@ -296,7 +301,7 @@ namespace {
 constexpr std::size_t kReadSize = 128 * 1024;
 // A block of a long statement is handed on once it has this many steps.
 constexpr std::size_t kStreamSteps = 64 * 1024;
-}
+}  // namespace
 
 // Fills `block` with the unfinished statement from before and whole
 // statements read behind it: reads until a ';' arrives (BlockReader keeps

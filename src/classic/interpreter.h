@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/digits.h"
-#include "platform/byte_source.h"
 #include "geometry/plot_types.h"
+#include "platform/byte_source.h"
+#include "platform/digits.h"
 #include "store/segment_sink.h"
 
 namespace vardek {
@@ -98,7 +98,6 @@ inline bool scan_coord(const char*& p, const char* end, bool allow_plus, std::in
   p = q;
   return signed_coord(negative, magnitude, value);
 }
-
 
 // One step of pen motion, as a statement's text comes down to once it has
 // been read: what is left to do depends only on the pen.
@@ -201,12 +200,12 @@ class StatementStream {
   void finish_list(StepList& steps);
 
   Stage stage_ = Stage::kFirst;
-  bool negative_ = false;   // the number has a minus sign
-  bool digits_ = false;     // and at least one digit
+  bool negative_ = false;    // the number has a minus sign
+  bool digits_ = false;      // and at least one digit
   bool value_done_ = false;  // its integer ended inside the token
   std::uint32_t magnitude_ = 0;
-  PairSteps pairs_;         // PA or PR
-  bool have_x_ = false;     // PD or PU: x is read
+  PairSteps pairs_;      // PA or PR
+  bool have_x_ = false;  // PD or PU: x is read
   PlotCoord x_ = 0;
 };
 
@@ -220,8 +219,7 @@ class HpglInterpreter {
   // same for any number, 0 included. A statement that has not ended after
   // `long_statement` bytes is carried out in pieces (StatementStream), so
   // memory stays bounded whatever the drawing; the segments are the same.
-  explicit HpglInterpreter(SegmentSink& sink, unsigned helpers = 0,
-                           std::size_t long_statement = kLongStatement)
+  explicit HpglInterpreter(SegmentSink& sink, unsigned helpers = 0, std::size_t long_statement = kLongStatement)
       : sink_(sink),
         helpers_(helpers),
         long_statement_(std::max<std::size_t>(1, long_statement)),
@@ -287,7 +285,7 @@ class HpglInterpreter {
   static constexpr std::size_t kDrawnBatch = 256;
   Segment drawn_[kDrawnBatch];
   std::size_t drawn_count_ = 0;
-  StatementStream stream_;   // a long statement under way
+  StatementStream stream_;  // a long statement under way
   bool streaming_ = false;
 };
 

@@ -185,7 +185,7 @@ AreaResult work_out_area(const std::vector<Ring>& rings, FillRule rule, const Re
   if (bounds(rings, out.box)) {
     out.grid = grid_for(out.box);
     result = area_on_grid(rings, rule, window, out.box, out.grid, out.area, spent) ? AreaResult::kWorkedOut
-                                                                                    : AreaResult::kTooComplex;
+                                                                                   : AreaResult::kTooComplex;
   }
   if (work != nullptr) *work += spent;
   return result;

@@ -16,8 +16,8 @@ struct Pen {
 };
 
 struct Character {
-  std::string drawing_name;   // the drawing's path, as given
-  std::string metafont_name;  // the METAFONT file's path, as given
+  std::string drawing_name;    // the drawing's path, as given
+  std::string metafont_name;   // the METAFONT file's path, as given
   std::string code = "\"Z\"";  // as beginchar takes it
   float height_mm = 0;         // height of the finished character
   Pen pen;

@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/signals.h"
 #include "metafont/character.h"
 #include "metafont/file_frame.h"
 #include "metafont/numbers.h"
+#include "platform/files.h"
+#include "platform/signals.h"
 #include "store/segment_store.h"
 
 namespace vardek {

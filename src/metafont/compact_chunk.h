@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/io_buffer.h"
 #include "geometry/polygon_fill.h"
 #include "metafont/cull_policy.h"
 #include "metafont/numbers.h"
+#include "platform/io_buffer.h"
 #include "store/path_store.h"
 
 namespace vardek {

@@ -49,8 +49,8 @@ void write_chunk(Chunk& chunk, OutputFile& out, FillMemory& memory) {
 // the pool's helpers to format while this thread writes what they made.
 // Stops reading when the file cannot be written. Returns the number of
 // records read back.
-std::uint64_t write_statements(PathStore& store, StatementCutter& cutter, OrderedPool<Chunk>& pool,
-                               OutputFile& out, FillMemory& memory) {
+std::uint64_t write_statements(PathStore& store, StatementCutter& cutter, OrderedPool<Chunk>& pool, OutputFile& out,
+                               FillMemory& memory) {
   const std::size_t size = store.record_size();
   auto write_oldest = [&] {
     write_chunk(pool.oldest(), out, memory);
@@ -144,17 +144,15 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
   CompactResult result;
   if (!pass_) return result;
   Pass& pass = *pass_;
-  result.outcome = write_from_spool(character_, pass.width_text, drawing, store_, store_.record_count(),
-                                    [&](OutputFile& out) {
-                                      StatementCutter cutter(store_.units(), pass.mm_per_unit,
-                                                             CullPolicy(pass.budget_mm, character_.pen.mm),
-                                                             pass.grid);
-                                      FillMemory memory(pass.width_mm, character_.height_mm);
-                                      const std::uint64_t loaded =
-                                          write_statements(store_, cutter, *pass.pool, out, memory);
-                                      result.fill_words = memory.words();
-                                      return loaded;
-                                    });
+  result.outcome =
+      write_from_spool(character_, pass.width_text, drawing, store_, store_.record_count(), [&](OutputFile& out) {
+        StatementCutter cutter(store_.units(), pass.mm_per_unit, CullPolicy(pass.budget_mm, character_.pen.mm),
+                               pass.grid);
+        FillMemory memory(pass.width_mm, character_.height_mm);
+        const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, memory);
+        result.fill_words = memory.words();
+        return loaded;
+      });
   if (result.outcome != WriteOutcome::kWritten) return result;
   const double height = character_.height_mm;
   result.reach_mm = std::max(std::fabs(pass.width_mm), std::fabs(height)) + character_.pen.mm / 2;

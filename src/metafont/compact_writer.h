@@ -7,12 +7,12 @@
 
 #include <memory>
 
-#include "platform/files.h"
 #include "metafont/character.h"
 #include "metafont/compact_layout.h"
 #include "metafont/cull_policy.h"
 #include "metafont/file_frame.h"
 #include "metafont/metafont_limits.h"
+#include "platform/files.h"
 #include "store/path_store.h"
 
 namespace vardek {

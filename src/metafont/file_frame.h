@@ -13,10 +13,10 @@
 #include <functional>
 #include <string_view>
 
+#include "metafont/character.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/signals.h"
-#include "metafont/character.h"
 
 namespace vardek {
 

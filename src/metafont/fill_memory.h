@@ -39,7 +39,7 @@ class FillMemory {
   std::size_t rows_;
   std::size_t columns_;
   std::vector<std::uint64_t> bits_;  // pixels an odd number of edges cross, row by row
-  double picture_ = 0;  // how many pixels are marked
+  double picture_ = 0;               // how many pixels are marked
   double peak_ = 0;
   std::uint64_t steps_ = 0;
 };

@@ -5,9 +5,9 @@
 #ifndef VARDEK_METAFONT_FILL_TEXT_H_
 #define VARDEK_METAFONT_FILL_TEXT_H_
 
-#include "platform/output_file.h"
 #include "geometry/polygon_fill.h"
 #include "metafont/compact_chunk.h"
+#include "platform/output_file.h"
 
 namespace vardek {
 

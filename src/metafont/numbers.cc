@@ -59,8 +59,7 @@ char* format_millimetres(char* out, float value) {
     exponent = biased - 150;
   }
   if (exponent > 16) {
-    return std::to_chars(out, out + kMaxMillimetresChars, static_cast<double>(value),
-                         std::chars_format::fixed, 3)
+    return std::to_chars(out, out + kMaxMillimetresChars, static_cast<double>(value), std::chars_format::fixed, 3)
         .ptr;
   }
   std::uint64_t thousandths;

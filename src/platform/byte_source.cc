@@ -3,11 +3,11 @@
 
 #include "platform/byte_source.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <unistd.h>
 
 namespace vardek {
 

@@ -37,8 +37,7 @@ class FileSource : public ByteSource {
 // that callers can be tested across block boundaries.
 class MemorySource : public ByteSource {
  public:
-  explicit MemorySource(std::string_view text, std::size_t piece = SIZE_MAX)
-      : text_(text), piece_(piece) {}
+  explicit MemorySource(std::string_view text, std::size_t piece = SIZE_MAX) : text_(text), piece_(piece) {}
   std::ptrdiff_t read(char* buffer, std::size_t capacity) override;
 
  private:

@@ -91,7 +91,7 @@ class OrderedPool {
  private:
   struct Slot {
     Job job;
-    bool done = false;  // guarded by mutex_ while helpers run
+    bool done = false;         // guarded by mutex_ while helpers run
     std::exception_ptr error;  // what the work threw
   };
 

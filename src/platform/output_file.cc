@@ -4,16 +4,16 @@
 
 #include "platform/output_file.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
-#include <ctime>
-
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 
 namespace vardek {
 

@@ -4,11 +4,11 @@
 
 #include "platform/signals.h"
 
-#include <atomic>
-
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
 
 namespace vardek {
 

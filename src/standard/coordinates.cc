@@ -37,8 +37,8 @@ bool CoordinateSystem::input_p1p2(const double* v, std::size_t count) {
   }
   if (count != 2 && count != 4) return false;
   const Point p1{std::round(v[0]), std::round(v[1])};
-  Point p2 = count == 4 ? Point{std::round(v[2]), std::round(v[3])}
-                        : Point{p2_.x + p1.x - p1_.x, p2_.y + p1.y - p1_.y};
+  Point p2 =
+      count == 4 ? Point{std::round(v[2]), std::round(v[3])} : Point{p2_.x + p1.x - p1_.x, p2_.y + p1.y - p1_.y};
   keep_apart(p1, p2);
   p1_ = p1;
   p2_ = p2;
@@ -142,19 +142,27 @@ Point CoordinateSystem::to_current(Point p) const {
 
 Point CoordinateSystem::rotated(Point p) const {
   switch (rotation_) {
-    case 90: return {kPaperWidth - p.y, p.x};
-    case 180: return {kPaperWidth - p.x, kPaperHeight - p.y};
-    case 270: return {p.y, kPaperHeight - p.x};
-    default: return p;
+    case 90:
+      return {kPaperWidth - p.y, p.x};
+    case 180:
+      return {kPaperWidth - p.x, kPaperHeight - p.y};
+    case 270:
+      return {p.y, kPaperHeight - p.x};
+    default:
+      return p;
   }
 }
 
 Point CoordinateSystem::from_paper(Point q) const {
   switch (rotation_) {
-    case 90: return {q.y, kPaperWidth - q.x};
-    case 180: return {kPaperWidth - q.x, kPaperHeight - q.y};
-    case 270: return {kPaperHeight - q.y, q.x};
-    default: return q;
+    case 90:
+      return {q.y, kPaperWidth - q.x};
+    case 180:
+      return {kPaperWidth - q.x, kPaperHeight - q.y};
+    case 270:
+      return {kPaperHeight - q.y, q.x};
+    default:
+      return q;
   }
 }
 

@@ -88,7 +88,7 @@ class CoordinateSystem {
 
   int rotation_ = 0;
   Point p1_, p2_;
-  int scale_type_ = -1;  // -1 off; 0 anisotropic, 1 isotropic, 2 point factor
+  int scale_type_ = -1;          // -1 off; 0 anisotropic, 1 isotropic, 2 point factor
   double sc_[4] = {0, 1, 0, 1};  // xmin, xmax (or xfactor), ymin, ymax (or yfactor)
   double left_ = 50, bottom_ = 50;
   bool has_window_ = false;

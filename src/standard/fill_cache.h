@@ -44,9 +44,9 @@ struct FillKey {
 // A fill as worked out: drawn as its outline, or as hatch lines, or else
 // as the filled contours.
 struct WorkedFill {
-  bool outline = false;       // too complex, or beyond the budget
+  bool outline = false;        // too complex, or beyond the budget
   std::vector<Ring> contours;  // of the area, inside the window
-  std::vector<Point> lines;   // of hatching, in pairs
+  std::vector<Point> lines;    // of hatching, in pairs
 };
 
 class FillCache {
@@ -61,11 +61,11 @@ class FillCache {
 
   FillKey key_{~std::uint64_t{0}, FillRule::kEvenOdd, std::nullopt, {}};
   WorkedFill worked_;
-  bool drawn_whole_ = false;           // filled, or its lines drawn solid
-  std::optional<Strokes> drawn_with_;  // its lines drawn in a pattern
+  bool drawn_whole_ = false;                           // filled, or its lines drawn solid
+  std::optional<Strokes> drawn_with_;                  // its lines drawn in a pattern
   std::uint64_t complex_version_ = ~std::uint64_t{0};  // the buffer found too complex to fill
-  std::uint64_t budget_ = kFillWorkBudget;            // the work fills may still cost
-  std::uint64_t budget_points_ = 0;  // the points of the buffer the budget has grown by
+  std::uint64_t budget_ = kFillWorkBudget;             // the work fills may still cost
+  std::uint64_t budget_points_ = 0;                    // the points of the buffer the budget has grown by
 };
 
 }  // namespace vardek

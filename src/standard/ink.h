@@ -17,9 +17,9 @@
 
 #include <cstdint>
 
+#include "geometry/polygon_fill.h"
 #include "standard/coordinates.h"
 #include "store/path_sink.h"
-#include "geometry/polygon_fill.h"
 
 namespace vardek {
 

@@ -57,14 +57,14 @@ class LabelSettings {
 
   // Each takes the statement's parameters; false (and nothing changes)
   // when the statement is not valid.
-  bool size(const double* v, std::size_t n);           // SI
-  bool relative_size(const double* v, std::size_t n);  // SR
-  bool font(bool alternate, const double* v, std::size_t n);  // SD, AD
-  void select(bool alternate) { alternate_ = alternate; }    // SA, SS
+  bool size(const double* v, std::size_t n);                      // SI
+  bool relative_size(const double* v, std::size_t n);             // SR
+  bool font(bool alternate, const double* v, std::size_t n);      // SD, AD
+  void select(bool alternate) { alternate_ = alternate; }         // SA, SS
   bool direction(bool relative, const double* v, std::size_t n);  // DI, DR
-  bool slant(const double* v, std::size_t n);               // SL
-  bool extra_space(const double* v, std::size_t n);         // ES
-  bool origin(const double* v, std::size_t n);              // LO
+  bool slant(const double* v, std::size_t n);                     // SL
+  bool extra_space(const double* v, std::size_t n);               // ES
+  bool origin(const double* v, std::size_t n);                    // LO
 
   // The character's width and cap height in plotter units, signed (a
   // negative one mirrors), for the coordinate system's P1 and P2, in the
@@ -82,7 +82,7 @@ class LabelSettings {
  private:
   struct Font {
     bool proportional = false;
-    double pitch = 9;     // characters per inch
+    double pitch = 9;      // characters per inch
     double points = 11.5;  // height
   };
   enum class Size { kFont, kAbsolute, kRelative };
@@ -119,16 +119,16 @@ class LabelWriter {
   struct Placed {
     double along;  // from the start of the line
     unsigned char c;
-    Point size;    // width and height it is drawn at
+    Point size;  // width and height it is drawn at
   };
   void finish_line(const HersheyFont* font, const Stroke& draw);
   void draw_glyph(const HersheyGlyph& g, Point origin, Point size, const Stroke& draw) const;
 
   const LabelSettings* settings_ = nullptr;
   const CoordinateSystem* coordinates_ = nullptr;
-  Point started_;    // where the pen was when the label began
-  Point line_;       // where the current line began
-  Point carriage_;   // the carriage-return point
+  Point started_;   // where the pen was when the label began
+  Point line_;      // where the current line began
+  Point carriage_;  // the carriage-return point
   Point along_, up_;
   double cursor_ = 0;  // along the line, from its start
   std::vector<Placed> placed_;

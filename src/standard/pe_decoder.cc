@@ -29,12 +29,23 @@ bool EncodedDecoder::take(unsigned char c, EncodedStep& step) {
   if (digit < 0) {
     // Flags are plain ASCII; their eighth bit does not count.
     switch (c & 0x7F) {
-      case ':': pending_pen_ = true; break;
-      case '<': pending_up_ = true; break;
-      case '>': pending_fraction_ = true; break;
-      case '=': pending_absolute_ = true; break;
-      case '7': base32_ = true; break;
-      default: break;  // blanks, control bytes and the like
+      case ':':
+        pending_pen_ = true;
+        break;
+      case '<':
+        pending_up_ = true;
+        break;
+      case '>':
+        pending_fraction_ = true;
+        break;
+      case '=':
+        pending_absolute_ = true;
+        break;
+      case '7':
+        base32_ = true;
+        break;
+      default:
+        break;  // blanks, control bytes and the like
     }
     return false;
   }

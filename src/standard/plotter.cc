@@ -38,7 +38,8 @@ const Hpgl2Plotter::Statement* Hpgl2Plotter::find_statement(Mnemonic m) {
   using P = Hpgl2Plotter;
   using A = Statement::Parameters;
   // Every statement that may put ink on the paper, or change where it
-  // goes; the others are ignored.
+  // goes; the others are ignored. One row a line:
+  // clang-format off
   static constexpr Statement kStatements[] = {
       {mnemonic("IN"), true, [](P& p, A) { p.initialize(); }},
       {mnemonic("DF"), true, [](P& p, A) { p.set_defaults(); }},
@@ -87,6 +88,7 @@ const Hpgl2Plotter::Statement* Hpgl2Plotter::find_statement(Mnemonic m) {
       {mnemonic("LO"), false, [](P& p, A a) { if (p.labels_.origin(a.v, a.n)) p.carriage_ = p.position_; }},
       {mnemonic("CP"), false, [](P& p, A a) { p.character_plot(a.v, a.n); }},
   };
+  // clang-format on
   static_assert(
       [] {
         for (std::size_t i = 0; i < std::size(kStatements); ++i) {
@@ -158,7 +160,8 @@ void Hpgl2Plotter::update_window() {
 }
 
 const HersheyFont* Hpgl2Plotter::font() {
-  if (font_state_ == FontState::kUnread) font_state_ = font_.load(font_path_) ? FontState::kRead : FontState::kFailed;
+  if (font_state_ == FontState::kUnread)
+    font_state_ = font_.load(font_path_) ? FontState::kRead : FontState::kFailed;
   return font_state_ == FontState::kRead ? &font_ : nullptr;
 }
 

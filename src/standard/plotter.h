@@ -200,8 +200,8 @@ class Hpgl2Plotter : public Hpgl2Handler {
 
   CoordinateSystem coordinates_;
   Ink ink_;
-  Point position_;        // plotter units of the current system
-  Point paper_;           // the same on the paper
+  Point position_;  // plotter units of the current system
+  Point paper_;     // the same on the paper
   bool down_ = false;
   bool absolute_ = true;
   int pen_ = 1;

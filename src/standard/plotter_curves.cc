@@ -1,11 +1,10 @@
 // The plotter's curves: AA, AR, AT, RT, BZ, BR, CI; tested in tests/standard/plotter_test.cc.
 
-#include "standard/plotter.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "standard/curves.h"
+#include "standard/plotter.h"
 
 namespace vardek {
 

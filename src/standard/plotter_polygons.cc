@@ -1,8 +1,8 @@
 // The plotter's PM, EP and FP: outlines and fills; tested in tests/standard/plotter_test.cc and fills_test.cc.
 
-#include "standard/plotter.h"
-
 #include <cmath>
+
+#include "standard/plotter.h"
 
 namespace vardek {
 

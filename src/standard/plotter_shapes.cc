@@ -1,11 +1,10 @@
 // The plotter's rectangles and wedges (EA ER RA RR EW WG); tested in tests/standard/plotter_test.cc.
 
-#include "standard/plotter.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "standard/curves.h"
+#include "standard/plotter.h"
 
 namespace vardek {
 
@@ -30,8 +29,9 @@ void Hpgl2Plotter::rectangle(const double* v, std::size_t n, bool relative, bool
 void Hpgl2Plotter::wedge(const double* v, std::size_t n, bool fill) {
   if (n != 3 && n != 4) return;
   curve_.clear();
-  const bool whole = wedge_points(coordinates_.to_current(position_), v[0], std::fmod(clamped_parameter(v[1]), 360.0),
-                                  std::clamp(clamped_parameter(v[2]), -360.0, 360.0), chord_rule(v, n, 3), curve_);
+  const bool whole =
+      wedge_points(coordinates_.to_current(position_), v[0], std::fmod(clamped_parameter(v[1]), 360.0),
+                   std::clamp(clamped_parameter(v[2]), -360.0, 360.0), chord_rule(v, n, 3), curve_);
   if (!onto_paper(curve_)) return;
   if (whole) curve_.back() = curve_.front();  // a 360 degree wedge is its circle
   draw_replaced_polygon(fill);

@@ -32,7 +32,15 @@ class Hpgl2Recording : public Hpgl2Handler {
 
  private:
   enum class Kind : std::uint8_t {
-    kStatement, kLabelBegin, kLabel, kTerminator, kSymbol, kEncodedBegin, kEncodedStep, kEncodedEnd, kReset,
+    kStatement,
+    kLabelBegin,
+    kLabel,
+    kTerminator,
+    kSymbol,
+    kEncodedBegin,
+    kEncodedStep,
+    kEncodedEnd,
+    kReset,
   };
   // One call; each kind uses the fields its call has.
   struct Call {

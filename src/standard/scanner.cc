@@ -308,8 +308,8 @@ void Hpgl2Scanner::parameter_byte(char c) {
 
 void Hpgl2Scanner::number_byte(char c) {
   const char last = number_[number_size_ - 1];
-  const bool in_exponent = std::memchr(number_, 'e', number_size_) != nullptr ||
-                           std::memchr(number_, 'E', number_size_) != nullptr;
+  const bool in_exponent =
+      std::memchr(number_, 'e', number_size_) != nullptr || std::memchr(number_, 'E', number_size_) != nullptr;
   const bool exponent_sign = (last == 'e' || last == 'E') && (c == '+' || c == '-');
   if (is_digit(c) || (c == '.' && !in_exponent) || ((c == 'e' || c == 'E') && !in_exponent) || exponent_sign) {
     if (number_size_ == kMaxNumberBytes) {

@@ -121,7 +121,7 @@ class Hpgl2Scanner {
   State state_;
   char first_letter_ = 0;
   Mnemonic mnemonic_ = 0;
-  bool list_ = false;        // PA, PR, PU or PD: parameters may come in parts
+  bool list_ = false;  // PA, PR, PU or PD: parameters may come in parts
   bool first_part_ = true;
   double parameters_[kMaxParameters];
   std::size_t count_ = 0;
@@ -138,11 +138,11 @@ class Hpgl2Scanner {
   // DT and SM keep their byte until the statement ends.
   char pending_byte_ = 0;
   // Escapes.
-  bool pcl_;               // in PCL mode: everything up to ESC % # B is passed over
-  char escape_kind_ = 0;   // the byte after ESC
+  bool pcl_;              // in PCL mode: everything up to ESC % # B is passed over
+  char escape_kind_ = 0;  // the byte after ESC
   std::size_t escape_length_ = 0;
   bool escape_digits_ = false;  // ESC % sequence: a number has been read
-  EncodedDecoder encoded_;  // PE
+  EncodedDecoder encoded_;      // PE
 };
 
 }  // namespace vardek

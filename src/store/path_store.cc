@@ -34,8 +34,8 @@ std::size_t PathStore::load_records(char* records, std::size_t max) {
   std::uint64_t lines = 0;
   bool ended;
   const std::size_t record_size = record_size_;
-  const std::size_t loaded = spool_.read_records(
-      record_size, max, ended, [&](const char* from, std::size_t count, std::size_t first) {
+  const std::size_t loaded =
+      spool_.read_records(record_size, max, ended, [&](const char* from, std::size_t count, std::size_t first) {
         std::memcpy(records + first * record_size, from, count * record_size);
         for (std::size_t i = 0; i < count; ++i) {
           const char kind = from[i * record_size];

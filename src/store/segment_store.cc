@@ -14,7 +14,7 @@ constexpr std::size_t kBufferSize = 256 * 1024;  // a multiple of kSegmentRecord
 
 // Four 16-bit lanes, compared lane by lane in one instruction.
 using Lanes = std::int16_t __attribute__((vector_size(8)));
-}
+}  // namespace
 
 void encode_segment(const Segment& s, unsigned char* record) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -43,8 +43,7 @@ Segment decode_segment(const unsigned char* record) {
   }
 }
 
-SegmentStore::SegmentStore(int spool_fd, Progress& progress)
-    : spool_(spool_fd, kBufferSize), progress_(progress) {}
+SegmentStore::SegmentStore(int spool_fd, Progress& progress) : spool_(spool_fd, kBufferSize), progress_(progress) {}
 
 void SegmentStore::store_segment(PlotCoord x1, PlotCoord y1, PlotCoord x2, PlotCoord y2) {
   const Segment segment{x1, y1, x2, y2};
@@ -79,8 +78,8 @@ void SegmentStore::store_segments(const Segment* segments, std::size_t count) {
 DrawingExtent SegmentStore::extent() const {
   if (count_ == 0) return DrawingExtent{};
   // Lanes 0 and 2 hold start and end x, lanes 1 and 3 start and end y.
-  return {std::min(low_[0], low_[2]), std::max(high_[0], high_[2]),
-          std::min(low_[1], low_[3]), std::max(high_[1], high_[3])};
+  return {std::min(low_[0], low_[2]), std::max(high_[0], high_[2]), std::min(low_[1], low_[3]),
+          std::max(high_[1], high_[3])};
 }
 
 bool SegmentStore::load_segment(Segment& segment) { return load_segments(&segment, 1) == 1; }
@@ -90,7 +89,8 @@ std::size_t SegmentStore::load_segments(Segment* segments, std::size_t max) {
   const std::size_t loaded = spool_.read_records(
       kSegmentRecordSize, max, ended, [segments](const char* records, std::size_t count, std::size_t first) {
         const auto* record = reinterpret_cast<const unsigned char*>(records);
-        for (std::size_t i = 0; i < count; ++i) segments[first + i] = decode_segment(record + i * kSegmentRecordSize);
+        for (std::size_t i = 0; i < count; ++i)
+          segments[first + i] = decode_segment(record + i * kSegmentRecordSize);
       });
   // The call that finds the end ticks once more.
   progress_.tick_progress(loaded + (ended ? 1 : 0));
