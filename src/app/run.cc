@@ -4,6 +4,7 @@
 #include "app/run.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -45,23 +46,13 @@ class InputFile {
 };
 
 bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 bool parse_height(const char* text, std::int32_t& height) {
   while (is_c_space(*text)) ++text;
-  const bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  if (!is_digit(*text)) return false;
-  // Any number of digits is fine (leading zeros too); past 32768 the value
-  // is out of range whatever follows, so it stops growing there.
-  std::int32_t magnitude = 0;
-  for (; is_digit(*text); ++text) magnitude = std::min(magnitude * 10 + (*text - '0'), 32769);
-  const std::int32_t value = negative ? -magnitude : magnitude;
-  if (value < -32768 || value > 32767) return false;
-  height = value;
-  return true;
+  // The same integer as the classic reading's coordinates, '+' allowed.
+  return scan_coord(text, text + std::strlen(text), true, height);
 }
 
 namespace {
@@ -75,8 +66,7 @@ struct Passes {
   const FileIdentity& drawing;
   int spool_fd;
   Progress& progress;
-  FileSource& raw;      // the drawing's bytes
-  DosTextSource& text;  // the same as text, as the classic reading takes it
+  FileSource& raw;  // the drawing's bytes
   unsigned helpers;
 
   const Character& character() const { return settings.character; }
@@ -152,7 +142,9 @@ struct Passes {
     return write_compact(store);
   }
 
+  // The classic reading takes the drawing as a DOS program read text.
   bool interpret(SegmentSink& sink) {
+    DosTextSource text(raw);
     HpglInterpreter interpreter(sink, helpers);
     return interpreter.read_statements(text);
   }
@@ -206,8 +198,7 @@ int convert(RunSettings settings, const std::string& height_text, Console& conso
   ConsoleDots dots(console);
   Progress progress(dots);
   FileSource raw(hpgl.fd());
-  DosTextSource text(raw);
-  Passes passes{settings, console, hpgl, drawing, spool.fd(), progress, raw, text, helpers};
+  Passes passes{settings, console, hpgl, drawing, spool.fd(), progress, raw, helpers};
   switch (settings.conversion) {
     case Conversion::kStandard:
       return passes.convert_standard();
