@@ -15,6 +15,20 @@ namespace {
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 double degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
+// The point at `angle` degrees on the circle about `centre`.
+Point on_circle(Point centre, double radius, double angle) {
+  const double a = radians(angle);
+  return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+}
+
+// Appends the points that split `arc` into `chords` chords of equal angle:
+// its start when `with_start`, then the end of each chord.
+void chord_points(const Arc& arc, int chords, bool with_start, std::vector<Point>& out) {
+  for (int i = with_start ? 0 : 1; i <= chords; ++i) {
+    out.push_back(on_circle(arc.centre, arc.radius, arc.start + arc.sweep * i / chords));
+  }
+}
+
 }  // namespace
 
 double angle_of(Point v) { return degrees(std::atan2(v.y, v.x)); }
@@ -29,17 +43,6 @@ double ChordRule::angle(double radius) const {
 }
 
 int chord_count(double sweep, double chord) { return static_cast<int>(std::ceil(std::fabs(sweep) / chord - 1e-9)); }
-
-Point on_circle(Point centre, double radius, double angle) {
-  const double a = radians(angle);
-  return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
-}
-
-void chord_points(const Arc& arc, int chords, bool with_start, std::vector<Point>& out) {
-  for (int i = with_start ? 0 : 1; i <= chords; ++i) {
-    out.push_back(on_circle(arc.centre, arc.radius, arc.start + arc.sweep * i / chords));
-  }
-}
 
 void arc_points(Arc arc, const ChordRule& rule, std::vector<Point>& out) {
   const double chord = rule.angle(arc.radius);

@@ -1,6 +1,6 @@
 // The curves of HP-GL/2 as the points a plotter draws them through: arcs
 // and circles as chords, Bezier curves as segments. Functions of their
-// parameters alone; the plotter (plotter_curves.cc, plotter_polygons.cc)
+// parameters alone; the plotter (plotter_curves.cc, plotter_shapes.cc)
 // moves the pen through the points they append.
 //
 // - Chords: chord_count(sweep, chord angle) of equal angle. The chord
@@ -52,12 +52,6 @@ struct Arc {
 
 // The direction of a vector, in degrees.
 double angle_of(Point v);
-// The point at `angle` degrees on the circle about `centre`.
-Point on_circle(Point centre, double radius, double angle);
-
-// Appends the points that split `arc` into `chords` chords of equal angle:
-// its start when `with_start`, then the end of each chord.
-void chord_points(const Arc& arc, int chords, bool with_start, std::vector<Point>& out);
 
 // AA, AR: appends the ends of the chords of `arc`, a turn first when it
 // sweeps more than one.
