@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "geometry/plot_types.h"
 #include "geometry/polygon_fill.h"
@@ -32,8 +31,7 @@ struct ClassicNumbers {
   // Writes "(x,y)" of a record.
   char* point(char* out, const char* record) const {
     PlotCoord x, y;
-    std::memcpy(&x, record + 1, sizeof x);
-    std::memcpy(&y, record + 3, sizeof y);
+    decode_plotter_record(record, x, y);
     *out++ = '(';
     out = text.append(out, x - min_x);
     out = append_text(out, "mm,");

@@ -44,14 +44,19 @@ inline constexpr std::size_t path_record_size(PathUnits units) {
   return units == PathUnits::kPlotterUnits ? 5 : 17;
 }
 
+// The coordinates of one record of a store in whole plotter units.
+inline void decode_plotter_record(const char* record, PlotCoord& x, PlotCoord& y) {
+  std::memcpy(&x, record + 1, sizeof x);
+  std::memcpy(&y, record + 3, sizeof y);
+}
+
 // The point of one record as the spool holds it.
 inline PathPoint decode_record(const char* record, PathUnits units) {
   PathPoint p;
   p.kind = static_cast<PathKind>(record[0]);
   if (units == PathUnits::kPlotterUnits) {
     PlotCoord x, y;
-    std::memcpy(&x, record + 1, sizeof x);
-    std::memcpy(&y, record + 3, sizeof y);
+    decode_plotter_record(record, x, y);
     p.x = x;
     p.y = y;
   } else {
