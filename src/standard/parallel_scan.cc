@@ -1,4 +1,5 @@
-// Scanning a drawing with helper threads; tested in tests/standard/scanner_test.cc and by plot() of plotting.h.
+// Scanning a drawing with helper threads; tested in tests/standard/scanner_test.cc and by plot() of
+// tests/standard/plotting.h.
 
 #include "standard/parallel_scan.h"
 
