@@ -47,7 +47,7 @@ class ReferencePen {
       char c = *p;
       if (is_number_char(c)) {
         std::int32_t v;
-        if (!scan_coord(p, end, false, v)) return;
+        if (!scan_int16(p, end, false, v)) return;
         while (p != end && is_number_char(*p)) ++p;
         std::int32_t coord = absolute ? v : (expect_x ? pen.position.x : pen.position.y) + v;
         if (coord < kMinCoord || coord > kMaxCoord) return;
@@ -75,9 +75,9 @@ class ReferencePen {
     const char* p = s.data() + 2;
     const char* end = s.data() + s.size();
     std::int32_t x, y;
-    if (!scan_coord(p, end, true, x) || p == end) return;
+    if (!scan_int16(p, end, true, x) || p == end) return;
     ++p;
-    if (!scan_coord(p, end, true, y)) return;
+    if (!scan_int16(p, end, true, y)) return;
     move_to(x, y);
   }
 };

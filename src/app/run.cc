@@ -16,6 +16,7 @@
 #include "metafont/classic_writer.h"
 #include "metafont/compact_writer.h"
 #include "platform/byte_source.h"
+#include "platform/digits.h"
 #include "platform/files.h"
 #include "platform/ordered_pool.h"
 #include "standard/parallel_scan.h"
@@ -52,7 +53,7 @@ bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool parse_height(const char* text, std::int32_t& height) {
   while (is_c_space(*text)) ++text;
   // The same integer as the classic reading's coordinates, '+' allowed.
-  return scan_coord(text, text + std::strlen(text), true, height);
+  return scan_int16(text, text + std::strlen(text), true, height);
 }
 
 namespace {

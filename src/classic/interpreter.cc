@@ -81,7 +81,7 @@ int compile_coordinate_list(std::string_view s, bool absolute, StepList& steps) 
       // token is passed over.
       std::int32_t v;
       const char* token_end = p;
-      if (!scan_coord(token_end, end, false, v)) {
+      if (!scan_int16(token_end, end, false, v)) {
         result = 0;
         break;
       }
@@ -114,10 +114,10 @@ int compile_pen_statement(std::string_view s, bool down, StepList& steps) {
   const char* p = s.data() + 2;
   const char* end = s.data() + s.size();
   std::int32_t x, y;
-  if (!scan_coord(p, end, true, x)) return 0;
+  if (!scan_int16(p, end, true, x)) return 0;
   if (p == end) return 0;
   ++p;
-  if (!scan_coord(p, end, true, y)) return 0;
+  if (!scan_int16(p, end, true, y)) return 0;
   steps.push_back({StepKind::kMove, static_cast<PlotCoord>(x), static_cast<PlotCoord>(y)});
   return 1;
 }
@@ -151,7 +151,7 @@ void StatementStream::feed(const char* text, std::size_t size, StepList& steps) 
 }
 
 bool StatementStream::number(std::int32_t& value) const {
-  return digits_ && signed_coord(negative_, magnitude_, value);
+  return digits_ && signed_int16(negative_, magnitude_, value);
 }
 
 void StatementStream::finish_list(StepList& steps) {

@@ -54,51 +54,6 @@ std::size_t clean_statement(StatementBuffer& statement);
 // which starts behind any bytes removed from the front.
 std::string_view clean_statement(char* text, std::size_t size);
 
-// The integer of a sign and the magnitude of its digits (a magnitude
-// that stopped growing past 32768 stays out of range): true, with the
-// value, when it lies in -32768..32767.
-inline bool signed_coord(bool negative, std::uint32_t magnitude, std::int32_t& value) {
-  const std::int32_t v = negative ? -static_cast<std::int32_t>(std::min<std::uint32_t>(magnitude, 32769))
-                                  : static_cast<std::int32_t>(std::min<std::uint32_t>(magnitude, 32768));
-  if (v < kMinCoord || v > kMaxCoord) return false;
-  value = v;
-  return true;
-}
-
-// Reads an integer as "%d" does after white space: an optional sign ('+'
-// only when `allow_plus`), then decimal digits, as many as there are.
-// Advances `p` behind the digits and returns true when the integer lies in
-// -32768..32767; returns false when there is no digit after the sign or the
-// value lies outside that range.
-inline bool scan_coord(const char*& p, const char* end, bool allow_plus, std::int32_t& value) {
-  const char* q = p;
-  bool negative = false;
-  if (q != end && (*q == '-' || (allow_plus && *q == '+'))) {
-    negative = *q == '-';
-    ++q;
-  }
-  auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; };
-  if (q == end || digit(*q) > 9) return false;
-  std::uint32_t magnitude;
-  std::uint64_t word;
-  int count;
-  if (std::endian::native == std::endian::little && end - q >= 8 &&
-      (std::memcpy(&word, q, 8), count = leading_digits(word)) < 8) {
-    // Fast path: all the digits lie in the next eight bytes.
-    magnitude = digits_value(word, count);
-    q += count;
-  } else {
-    // Leading zeros and any number of digits are fine; past 32768 the value
-    // is out of range whatever follows, so it stops growing there.
-    magnitude = 0;
-    for (unsigned d; q != end && (d = digit(*q)) <= 9; ++q) {
-      if (magnitude <= 32768) magnitude = magnitude * 10 + d;
-    }
-  }
-  p = q;
-  return signed_coord(negative, magnitude, value);
-}
-
 // One step of pen motion, as a statement's text comes down to once it has
 // been read: what is left to do depends only on the pen.
 enum class StepKind : std::uint8_t {
