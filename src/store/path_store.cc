@@ -129,8 +129,9 @@ void PathStore::add_points(const PathPoint* points, std::size_t count) {
   char* limit = begin + spool_.room();
   std::uint64_t lines = 0;
   std::uint64_t records = 0;
+  constexpr std::size_t kRecord = path_record_size(PathUnits::kExact);
   auto put_record = [&](PathKind kind, double x, double y) {
-    if (static_cast<std::size_t>(limit - at) < kMaxPathRecordSize) {
+    if (static_cast<std::size_t>(limit - at) < kRecord) {
       spool_.appended(static_cast<std::size_t>(at - begin));
       spool_.flush();
       at = begin = spool_.append_at();
@@ -139,7 +140,7 @@ void PathStore::add_points(const PathPoint* points, std::size_t count) {
     at[0] = static_cast<char>(kind);
     std::memcpy(at + 1, &x, sizeof x);
     std::memcpy(at + 9, &y, sizeof y);
-    at += kMaxPathRecordSize;
+    at += kRecord;
     extent.include(x, y);
     ++records;
   };

@@ -39,10 +39,10 @@ enum class PathUnits : std::uint8_t {
   kPlotterUnits,  // whole plotter units from -32768 to 32767
   kExact,         // any finite number
 };
-inline constexpr std::size_t kMaxPathRecordSize = 17;
 inline constexpr std::size_t path_record_size(PathUnits units) {
   return units == PathUnits::kPlotterUnits ? 5 : 17;
 }
+inline constexpr std::size_t kMaxPathRecordSize = path_record_size(PathUnits::kExact);
 
 // The coordinates of one record of a store in whole plotter units.
 inline void decode_plotter_record(const char* record, PlotCoord& x, PlotCoord& y) {
