@@ -3,8 +3,9 @@
 
 #include "metafont/font_file.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
@@ -23,10 +24,25 @@ TEST(FontFile, CharacterCodesAsLettersAndNumbers) {
     std::string text;
     int code;
   } cases[] = {
-      {"\"A\"", 65},  {"65", 65},          {"065", 65},   {"\"A\",10.000mm#", 65}, {"65,10.000mm#", 65},
-      {"0", 0},       {"255", 255},        {"\",\"", 44}, {"\",\",1mm#", 44},      {"\" \"", 32},
-      {"256", -1},    {"1234", -1},        {"", -1},      {"\"\"\"", -1},          {"\"AB\"", -1},
-      {"x", -1},      {"6 5", -1},         {"-1", -1},    {"\"A", -1},
+      {"\"A\"", 65},
+      {"65", 65},
+      {"065", 65},
+      {"\"A\",10.000mm#", 65},
+      {"65,10.000mm#", 65},
+      {"0", 0},
+      {"255", 255},
+      {"\",\"", 44},
+      {"\",\",1mm#", 44},
+      {"\" \"", 32},
+      {"256", -1},
+      {"1234", -1},
+      {"", -1},
+      {"\"\"\"", -1},
+      {"\"AB\"", -1},
+      {"x", -1},
+      {"6 5", -1},
+      {"-1", -1},
+      {"\"A", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(character_code(c.text), c.code) << c.text;
 }
@@ -35,8 +51,7 @@ TEST(FontFile, CharacterCodesAsLettersAndNumbers) {
 const std::string kHead =
     "% METAFONT-Quelltext f.mf, erzeugt aus a.plt\n% vardek-Zeichensatz\nmode_setup;\nfont_size 10.000mm#;\n";
 std::string character(const std::string& code, const std::string& draw = "draw (0mm,0mm)--(1mm,1mm);\n") {
-  return "beginchar(" + code + ",10.000mm#,10.000mm#,0);\npickup pencircle scaled 0.3mm;\n" + draw +
-         "endchar;\n";
+  return "beginchar(" + code + ",10.000mm#,10.000mm#,0);\npickup pencircle scaled 0.3mm;\n" + draw + "endchar;\n";
 }
 
 // A source that fails after its first bytes.
@@ -73,9 +88,8 @@ TEST(FontFile, TellsFontsOfVardekFromOtherFiles) {
       {"A as a number", kHead + a2 + b + "end;\n", FontCheck::kFont, true, kHead.size(), kHead.size() + a2.size()},
       {"A twice: the last", kHead + a + b + a2 + "end;\n", FontCheck::kFont, true,
        kHead.size() + a.size() + b.size(), kHead.size() + a.size() + b.size() + a2.size()},
-      {"lines between characters, blank lines at the end", kHead + b + between + a + "end;\n\n\n",
-       FontCheck::kFont, true, kHead.size() + b.size() + between.size(),
-       kHead.size() + b.size() + between.size() + a.size()},
+      {"lines between characters, blank lines at the end", kHead + b + between + a + "end;\n\n\n", FontCheck::kFont,
+       true, kHead.size() + b.size() + between.size(), kHead.size() + b.size() + between.size() + a.size()},
       {"no newline after end", kHead + b + "end;", FontCheck::kFont},
       {"no character yet", kHead + "end;\n", FontCheck::kFont},
       {"a classic output", "% METAFONT-Quelltext f.mf, erzeugt aus a.plt\nmode_setup;\n" + b + "end;\n",
@@ -83,7 +97,11 @@ TEST(FontFile, TellsFontsOfVardekFromOtherFiles) {
       {"another program's METAFONT", "% my font\nmode_setup;\n" + b + "end;\n", FontCheck::kForeign},
       {"a mark that is not alone", "% METAFONT-Quelltext x\n% vardek-Zeichensatz!\nmode_setup;\nend;\n",
        FontCheck::kForeign},
-      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n\n", 13), FontCheck::kForeign},
+      {"binary bytes",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0\n\n",
+                   13),
+       FontCheck::kForeign},
       {"an empty file", "", FontCheck::kForeign},
       {"no end", kHead + b, FontCheck::kForeign},
       {"a character without endchar", kHead + "beginchar(65,1mm#,1mm#,0);\nend;\n", FontCheck::kForeign},
@@ -127,8 +145,13 @@ struct AppendFixture : test::StoreFixture {
   AppendFixture(const std::string& code, const std::string& name) {
     store.store_segment(0, 0, 10, 10);
     EXPECT_TRUE(store.flush());
-    settings = {.drawing_name = "b.plt", .metafont_name = dir / name, .code = code, .height_mm = 5, .pen = {},
-                .font = true, .append = true};
+    settings = {.drawing_name = "b.plt",
+                .metafont_name = dir / name,
+                .code = code,
+                .height_mm = 5,
+                .pen = {},
+                .font = true,
+                .append = true};
   }
   WriteOutcome write() {
     ClassicWriter writer(settings, store, 0);
@@ -176,7 +199,8 @@ TEST(FontFile, AppendingToNothingMakesANewFont) {
 }
 
 TEST(FontFile, RefusesFilesThatAreNoFontOfVardeks) {
-  const std::string classic = "% METAFONT-Quelltext f.mf, erzeugt aus a.plt\nmode_setup;\n" + character("65") + "end;\n";
+  const std::string classic =
+      "% METAFONT-Quelltext f.mf, erzeugt aus a.plt\nmode_setup;\n" + character("65") + "end;\n";
   for (const std::string& text : {classic, std::string("foreign\n"), kHead + character("65")}) {
     AppendFixture f("65", "f.mf");
     test::write_file(f.settings.metafont_name, text);
