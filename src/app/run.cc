@@ -220,7 +220,14 @@ int convert(RunSettings settings, const std::string& height_text, const std::str
   ConsoleDots dots(console);
   Progress progress(dots);
   FileSource raw(hpgl.fd());
-  Passes passes{settings, console, hpgl, drawing, spool.fd(), progress, raw, helpers};
+  Passes passes{.settings = settings,
+                .console = console,
+                .hpgl = hpgl,
+                .drawing = drawing,
+                .spool_fd = spool.fd(),
+                .progress = progress,
+                .raw = raw,
+                .helpers = helpers};
   switch (settings.conversion) {
     case Conversion::kStandard:
       return passes.convert_standard();

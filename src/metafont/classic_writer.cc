@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "metafont/numbers.h"
 #include "platform/ordered_pool.h"
 #include "platform/output_file.h"
 

@@ -9,16 +9,11 @@
 #ifndef VARDEK_METAFONT_CLASSIC_WRITER_H_
 #define VARDEK_METAFONT_CLASSIC_WRITER_H_
 
-#include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "metafont/character.h"
 #include "metafont/file_frame.h"
-#include "metafont/numbers.h"
 #include "platform/files.h"
-#include "platform/signals.h"
 #include "store/segment_store.h"
 
 namespace vardek {

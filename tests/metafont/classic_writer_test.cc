@@ -2,6 +2,7 @@
 // scaled draw statements, and what becomes of the file when a step fails.
 
 #include "metafont/classic_writer.h"
+#include "metafont/numbers.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
