@@ -36,6 +36,14 @@ std::string cannot_create_spool() {
   return "- Fehler beim Erzeugen der Temporaerdatei " + quoted(SpoolFile::name());
 }
 
+std::string not_a_font(const std::string& metafont) {
+  return "- METAFONT-Datei \"" + metafont + "\" ist kein vardek-Zeichensatz, bleibt unveraendert\n";
+}
+
+std::string cannot_read_font(const std::string& metafont) {
+  return "- Fehler beim Lesen der METAFONT-Datei " + quoted(metafont);
+}
+
 std::string reading(const std::string& drawing) { return "- Lese HPGL-Datei " + quoted(drawing); }
 
 std::string cannot_read_drawing(const std::string& drawing) {
@@ -71,6 +79,10 @@ std::string written(WriteOutcome outcome, const std::string& metafont) {
       return after_dots("- Fehler beim Lesen der Temporaerdatei " + quoted(SpoolFile::name()));
     case WriteOutcome::kCannotWrite:
       return after_dots("- Fehler beim Schreiben der METAFONT-Datei " + quoted(metafont));
+    case WriteOutcome::kNotAFont:
+      return after_dots(not_a_font(metafont));
+    case WriteOutcome::kFontUnreadable:
+      return after_dots(cannot_read_font(metafont));
   }
   return {};
 }

@@ -20,6 +20,9 @@ inline constexpr std::string_view kBadHeight = "- Zeichnungshoehe ungueltig\n";
 std::string cannot_open_drawing(const std::string& drawing);
 std::string would_overwrite_drawing(const std::string& metafont);
 std::string cannot_create_spool();
+// --append and a file that is no font of vardek's, or cannot be read.
+std::string not_a_font(const std::string& metafont);
+std::string cannot_read_font(const std::string& metafont);
 
 // The reading pass, its dots behind it, and how it may fail.
 std::string reading(const std::string& drawing);

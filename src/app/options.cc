@@ -56,10 +56,14 @@ bool parse_character(const std::string& value, std::string& beginchar_code) {
   return true;
 }
 
-bool parse_pen(const std::string& value, Pen& pen) {
-  // digits [separator digits], or separator digits; at most 20 characters.
+namespace {
+
+// A decimal number of millimetres as the options take it: digits
+// [separator digits], or separator digits, the separator a point or a
+// comma; at most 20 characters. Its whole part and its fraction without
+// needless zeros (both empty for zero). False when it is no such number.
+bool split_decimal(const std::string& value, std::string& whole, std::string& fraction) {
   if (value.empty() || value.size() > 20) return false;
-  std::string whole, fraction;
   bool separator = false;
   for (char c : value) {
     if (is_digit(c)) {
@@ -73,6 +77,31 @@ bool parse_pen(const std::string& value, Pen& pen) {
   if (whole.empty() && fraction.empty()) return false;
   whole.erase(0, whole.find_first_not_of('0'));
   fraction.erase(fraction.find_last_not_of('0') + 1);
+  return true;
+}
+
+}  // namespace
+
+bool parse_depth(const std::string& value, std::int32_t& thousandths) {
+  std::string whole, fraction;
+  // At most three decimals and at most the greatest height.
+  if (!split_decimal(value, whole, fraction) || fraction.size() > 3 || whole.size() > 5) return false;
+  std::int32_t units = 0;
+  for (char c : whole) units = units * 10 + (c - '0');
+  if (units > kMaxHeightMm || (units == kMaxHeightMm && !fraction.empty())) return false;
+  fraction.resize(3, '0');
+  thousandths = units * 1000 + std::stoi(fraction);
+  return true;
+}
+
+std::string depth_problem(const std::string& value) {
+  return "- Unterlaenge ungueltig: \"" + value +
+         "\" (Millimeter von 0 bis zur Zeichnungshoehe, hoechstens drei Nachkommastellen)\n";
+}
+
+bool parse_pen(const std::string& value, Pen& pen) {
+  std::string whole, fraction;
+  if (!split_decimal(value, whole, fraction)) return false;
   // Greater than 0 and at most 10.
   if (whole.empty() && fraction.empty()) return false;
   if (whole.size() > 2 || (whole.size() == 2 && (whole != "10" || !fraction.empty()))) return false;
@@ -90,8 +119,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       {"standard", no_argument, nullptr, 's'},   {"compact", no_argument, nullptr, 'k'},
       {"char", required_argument, nullptr, 'c'}, {"pen", required_argument, nullptr, 'p'},
       {"font", required_argument, nullptr, 'f'}, {"help", no_argument, nullptr, 'h'},
+      {"append", no_argument, nullptr, 'a'},     {"depth", required_argument, nullptr, 'd'},
       {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
   };
+  // Every output but the classic call's is a font.
+  line.settings.character.font = true;
   // getopt_long permutes and rewrites argv; it gets a copy. "+": options
   // end at the first argument that is not one. ":": a missing value is
   // told apart from an unknown option.
@@ -102,7 +134,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   optind = 0;  // start afresh, also on a second call
   for (;;) {
     int index = -1;
-    const int option = getopt_long(argc, args.data(), "+:skc:p:f:h", kLong, &index);
+    const int option = getopt_long(argc, args.data(), "+:skac:d:p:f:h", kLong, &index);
     if (option == -1) break;
     // How the user wrote the option that was just read.
     const std::string written = args[optind - 1] != nullptr ? args[optind - 1] : "";
@@ -113,6 +145,17 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       case 'k':
         // --standard writes compact already.
         if (line.settings.conversion == Conversion::kClassic) line.settings.conversion = Conversion::kCompact;
+        break;
+      case 'a':
+        line.settings.character.append = true;
+        break;
+      case 'd':
+        if (!parse_depth(optarg, line.settings.character.depth_thousandths)) {
+          CommandLine refused;
+          refused.problem = depth_problem(optarg);
+          return refused;
+        }
+        line.depth_text = optarg;
         break;
       case 'c':
         if (!parse_character(optarg, line.settings.character.code)) {
@@ -196,6 +239,12 @@ std::string help_text() {
          "                   (65 oder 065 fuer A, 07 fuer Code 7); Vorgabe Z\n"
          "  -p, --pen=MM     Durchmesser des Stifts in Millimetern, groesser als 0\n"
          "                   und hoechstens 10; Vorgabe 0.3\n"
+         "  -d, --depth=MM   Unterlaenge: das Zeichen reicht MM Millimeter unter die\n"
+         "                   Grundlinie (die Zeichnungshoehe bleibt die ganze Hoehe);\n"
+         "                   von 0 bis zur Zeichnungshoehe, Vorgabe 0\n"
+         "  -a, --append     das Zeichen dem Zeichensatz in der METAFONT-Datei\n"
+         "                   hinzufuegen oder dort das Zeichen desselben Codes\n"
+         "                   ersetzen; Kopf und andere Zeichen bleiben, wie sie sind\n"
          "  -f, --font=NAME  Hershey-Schrift der Beschriftungen (LB) bei --standard:\n"
          "                   ein Name aus /usr/share/hershey-fonts (rowmans,\n"
          "                   futural, timesr, ...) oder der Pfad einer .jhf-Datei;\n"
@@ -204,8 +253,13 @@ std::string help_text() {
          "      --version    die Version\n"
          "  --               Ende der Optionen (fuer Dateinamen, die mit - beginnen)\n"
          "\n"
+         "Mit Optionen wird die Datei ein Zeichensatz fuer TeX: seine Entwurfsgroesse\n"
+         "ist die Zeichnungshoehe, so dass \\font\\x=a das Zeichen so hoch setzt wie\n"
+         "angegeben und \\font\\x=a at 12pt 12 pt hoch.\n"
+         "\n"
          "Beispiel:\n"
          "  vardek --standard -c A -p 0.4 zeichnung.plt a.mf 25\n"
+         "  vardek --standard --append -c B -d 5 andere.plt a.mf 25\n"
          "  mf '\\mode=ljfour; input a'\n"
          "\n"
          "Meldungen und Fortschritt erscheinen auf der Standardausgabe; der\n"

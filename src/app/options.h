@@ -6,6 +6,7 @@
 #ifndef VARDEK_APP_OPTIONS_H_
 #define VARDEK_APP_OPTIONS_H_
 
+#include <cstdint>
 #include <string>
 
 #include "app/settings.h"
@@ -23,6 +24,7 @@ struct CommandLine {
   Action action = Action::kRefuse;
   RunSettings settings;     // everything but the height
   std::string height_text;  // the third argument, read by the driver
+  std::string depth_text;   // the depth as written, for depth_problem
   std::string problem;      // one message line, "- ..." and its line feed
 };
 
@@ -41,6 +43,18 @@ std::string version_text();
 // character other than '"' in quotes, or two or three digits as the code
 // 0 to 255. False when the value is neither.
 bool parse_character(const std::string& value, std::string& beginchar_code);
+// The greatest height of a character in millimetres, and so of its depth.
+inline constexpr std::int32_t kMaxHeightMm = 32767;
+
+// The depth option's value, a decimal number of millimetres from 0 to
+// kMaxHeightMm with at most three decimals (a decimal comma is fine), in
+// thousandths of a millimetre. False when it is not such a number. Up to
+// the height is for the driver to check, which reads the height.
+bool parse_depth(const std::string& value, std::int32_t& thousandths);
+// The problem line of a depth that is no such number, or greater than the
+// height: "- ..." and its line feed.
+std::string depth_problem(const std::string& value);
+
 // The pen option's value, a decimal number of millimetres greater than 0
 // and at most 10 (a decimal comma is fine): its text written without
 // needless zeros, and its number. False when it is not such a number.

@@ -14,6 +14,7 @@
 #include "geometry/plot_types.h"
 #include "metafont/classic_writer.h"
 #include "metafont/compact_writer.h"
+#include "metafont/font_file.h"
 #include "platform/byte_source.h"
 #include "platform/files.h"
 #include "platform/ordered_pool.h"
@@ -173,7 +174,8 @@ struct Passes {
 
 // The conversion itself; `in_pass` tells whether a pass has begun (its dots
 // may stand on the console).
-int convert(RunSettings settings, const std::string& height_text, Console& console, bool& in_pass) {
+int convert(RunSettings settings, const std::string& height_text, const std::string& depth_text, Console& console,
+            bool& in_pass) {
   std::int32_t height;
   if (!parse_height(height_text.c_str(), height)) {
     console.print(message::kBadHeight);
@@ -181,6 +183,11 @@ int convert(RunSettings settings, const std::string& height_text, Console& conso
   }
   settings.character.height_mm = static_cast<float>(height);
   const Character& character = settings.character;
+  // A depth lies within the character: up to its height.
+  if (character.depth_thousandths != 0 && character.depth_thousandths > std::int64_t{height} * 1000) {
+    console.print(depth_problem(depth_text) + usage_text());
+    return 1;
+  }
 
   InputFile hpgl(open_for_reading(character.drawing_name));
   if (hpgl.fd() < 0) {
@@ -192,6 +199,20 @@ int convert(RunSettings settings, const std::string& height_text, Console& conso
   if (names_same_file(hpgl.fd(), character.metafont_name)) {
     console.print(message::would_overwrite_drawing(character.metafont_name));
     return 1;
+  }
+  if (character.append) {
+    // A file that is no font of vardek's is refused before any work.
+    switch (check_font_file(character.metafont_name)) {
+      case FontCheck::kMissing:
+      case FontCheck::kFont:
+        break;
+      case FontCheck::kForeign:
+        console.print(message::not_a_font(character.metafont_name));
+        return 1;
+      case FontCheck::kUnreadable:
+        console.print(message::cannot_read_font(character.metafont_name));
+        return 1;
+    }
   }
   SpoolFile spool;
   if (!spool.create()) {
@@ -241,7 +262,7 @@ int run_conversion(int argc, const char* const* argv, Console& console) {
       console.print(line.problem + usage_text());
       return 1;
     }
-    return convert(line.settings, line.height_text, console, in_pass);
+    return convert(line.settings, line.height_text, line.depth_text, console, in_pass);
   } catch (const std::bad_alloc&) {
     // Whatever the run had begun is undone on the way here; the METAFONT
     // file among it.

@@ -19,7 +19,8 @@ constexpr std::size_t kMaxDrawChars = 4 * kMaxMillimetresChars + 32;
 
 // The draw statements of a run of segments, formatted in one go.
 struct DrawFormat {
-  const CoordinateText& text;
+  const CoordinateText& text;    // x
+  const CoordinateText& y_text;  // y: the same, or shifted down by the depth
   std::int32_t min_x;
   std::int32_t min_y;
 
@@ -30,11 +31,11 @@ struct DrawFormat {
       out = append_text(out, "draw (");
       out = text.append(out, s.x1 - min_x);
       out = append_text(out, "mm,");
-      out = text.append(out, s.y1 - min_y);
+      out = y_text.append(out, s.y1 - min_y);
       out = append_text(out, "mm)--(");
       out = text.append(out, s.x2 - min_x);
       out = append_text(out, "mm,");
-      out = text.append(out, s.y2 - min_y);
+      out = y_text.append(out, s.y2 - min_y);
       out = append_text(out, "mm);\n");
     }
     return out;
@@ -79,13 +80,16 @@ std::uint64_t write_draws(SegmentStore& store, OrderedPool<Chunk>& pool, OutputF
 struct ClassicWriter::Pass {
   CharacterScale scale;
   CoordinateText text;
+  std::optional<CoordinateText> shifted;  // y's, for a character with a depth
   DrawFormat format;
   OrderedPool<Chunk> pool;
 
-  Pass(const DrawingExtent& extent, float height_mm, unsigned helpers)
+  Pass(const DrawingExtent& extent, float height_mm, double depth_mm, unsigned helpers)
       : scale(compute_scale(extent, height_mm)),
         text(scale.scale, std::max(extent.span_x(), extent.span_y())),
-        format{text, extent.min_x, extent.min_y},
+        shifted(depth_mm == 0 ? std::nullopt
+                              : std::optional<CoordinateText>(std::in_place, scale.scale, extent.span_y(), depth_mm)),
+        format{text, shifted ? *shifted : text, extent.min_x, extent.min_y},
         // Two chunks per helper keep each one busy while this thread works.
         pool(helpers, 2, [this](Chunk& chunk) {
           char* out = chunk.text.data();
@@ -97,7 +101,7 @@ ClassicWriter::ClassicWriter(const Character& character, SegmentStore& store, un
     : character_(character), store_(store) {
   const DrawingExtent extent = store.extent();
   if (!extent.empty() && extent.span_y() == 0) return;
-  pass_ = std::make_unique<Pass>(extent, character.height_mm,
+  pass_ = std::make_unique<Pass>(extent, character.height_mm, character.depth_mm(),
                                  pass_helpers(store.segment_count(), Chunk::kSegments, helpers));
 }
 

@@ -81,7 +81,8 @@ std::uint64_t write_statements(PathStore& store, StatementCutter& cutter, Ordere
 }  // namespace
 
 struct CompactWriter::Pass {
-  std::optional<CoordinateText> text;  // the classic numbers' coordinates
+  std::optional<CoordinateText> text;     // the classic numbers' coordinates
+  std::optional<CoordinateText> shifted;  // their y, for a character with a depth
   std::string width_text;              // beginchar's width
   double width_mm = 0;
   double mm_per_unit = 0;
@@ -107,6 +108,7 @@ CompactWriter::CompactWriter(const Character& character, PathStore& store, unsig
   auto pass = std::make_unique<Pass>();
   pass->budget_mm = cull_budget_mm(character.height_mm);
   const double height = character.height_mm;
+  const double depth = character.depth_mm();
   if (store.units() == PathUnits::kPlotterUnits) {
     DrawingExtent extent;
     if (!e.empty()) {
@@ -115,15 +117,17 @@ CompactWriter::CompactWriter(const Character& character, PathStore& store, unsig
     }
     const CharacterScale cs = compute_scale(extent, character.height_mm);
     const CoordinateText& text = pass->text.emplace(cs.scale, std::max(extent.span_x(), extent.span_y()));
+    if (depth != 0) pass->shifted.emplace(cs.scale, extent.span_y(), depth);
     pass->width_mm = cs.width_mm;
     pass->width_text = millimetres_text(cs.width_mm);
     pass->mm_per_unit = cs.scale;
     const double widest = std::max(std::fabs(pass->width_mm), std::fabs(height));
-    pass->make_pool(ClassicNumbers{text, extent.min_x, extent.min_y}, number_width(widest) + 1, helpers);
+    pass->make_pool(ClassicNumbers{text, pass->shifted ? *pass->shifted : text, extent.min_x, extent.min_y},
+                    number_width(widest) + 1, helpers);
   } else if (e.empty()) {
     pass->width_mm = height;
     pass->width_text = millimetres_text(character.height_mm);
-    pass->make_pool(PreciseNumbers{0, 0, 0}, number_width(height), helpers);
+    pass->make_pool(PreciseNumbers{0, 0, 0, depth}, number_width(height), helpers);
   } else {
     const double span_x = e.max_x - e.min_x;
     const double span_y = e.max_y - e.min_y;
@@ -131,8 +135,8 @@ CompactWriter::CompactWriter(const Character& character, PathStore& store, unsig
     pass->width_mm = span_x * height / span_y;
     pass->width_text = precise_millimetres_text(pass->width_mm);
     pass->mm_per_unit = scale;
-    pass->grid = FillGrid{e.min_x, e.min_y, scale * 1000};
-    pass->make_pool(PreciseNumbers{e.min_x, e.min_y, scale},
+    pass->grid = FillGrid{e.min_x, e.min_y, scale * 1000, character.depth_thousandths};
+    pass->make_pool(PreciseNumbers{e.min_x, e.min_y, scale, depth},
                     number_width(std::max(std::fabs(pass->width_mm), std::fabs(height))), helpers);
   }
   pass_ = std::move(pass);
@@ -154,8 +158,11 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
         return loaded;
       });
   if (result.outcome != WriteOutcome::kWritten) return result;
+  // From the origin up to the height above the baseline, down to the
+  // depth, across the width.
   const double height = character_.height_mm;
-  result.reach_mm = std::max(std::fabs(pass.width_mm), std::fabs(height)) + character_.pen.mm / 2;
+  const double depth = character_.depth_mm();
+  result.reach_mm = std::max({std::fabs(pass.width_mm), std::fabs(height - depth), depth}) + character_.pen.mm / 2;
   result.no_ink = store_.record_count() == 0;
   return result;
 }

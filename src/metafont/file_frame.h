@@ -1,5 +1,6 @@
 // What every writing pass has in common: the lines around the statements
-// (the comment line, mode_setup, the character's head; endchar and end),
+// (the comment line, mode_setup, a font's head, the character's head;
+// endchar and end), the old font around them when --append adds to one,
 // the way the file is opened, checked, finished or discarded, the check
 // that the spool gave back every record stored, and what the pass came to.
 // The writers of the classic and the compact output fill in the
@@ -29,6 +30,8 @@ enum class WriteOutcome {
   kIsTheDrawing,     // the file is the drawing or the spool: refused
   kSpoolUnreadable,  // the spool failed, or gave back fewer records
   kCannotWrite,      // writing or closing the file failed
+  kNotAFont,         // --append: the file is no font vardek wrote
+  kFontUnreadable,   // --append: the old font cannot be read
 };
 
 // How many of `helpers` a pass over `records` records, read back in chunks
@@ -40,9 +43,15 @@ inline unsigned pass_helpers(std::uint64_t records, std::size_t chunk_records, u
 
 // Writes a METAFONT file: opens the file (refused when it is the spool at
 // `spool_fd` or the `drawing`, before anything is written), writes the
-// comment line, mode_setup and the character's head (its width as
-// `width_mm` says), then hands the file to `body` for the statements, and
-// ends it with endchar and end. `body` returns false when the spool could
+// comment line, mode_setup and, for a font, its head (font_head.h), then
+// the character's head (its width as `width_mm` says), hands the file to
+// `body` for the statements, and ends the character with endchar and the
+// file with end. With --append and a font there, the new file is that
+// font with the character added before its end, or put in the place of
+// the character of its code (font_file.h): its head and other characters
+// byte for byte. A font that is no font of vardek's, or one that could
+// not be replaced whole (an output written where it is), is refused
+// before anything is written. `body` returns false when the spool could
 // not be read back whole. Anything the pass needs must be allocated before
 // this is called. The file is replaced whole once it is complete (see
 // OutputFile): until then every failure (body, writing, closing, an

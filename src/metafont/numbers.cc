@@ -110,13 +110,13 @@ float scale_coordinate(std::int32_t offset, float scale) {
   return static_cast<float>(offset * static_cast<double>(scale));
 }
 
-CoordinateText::CoordinateText(float scale, std::int32_t max_offset)
-    : scale_(scale), slots_(static_cast<std::size_t>(std::clamp(max_offset + 1, 0, kOffsets))) {
+CoordinateText::CoordinateText(float scale, std::int32_t max_offset, double shift_mm)
+    : scale_(scale), shift_mm_(shift_mm), slots_(static_cast<std::size_t>(std::clamp(max_offset + 1, 0, kOffsets))) {
   char text[kMaxMillimetresChars];
   for (std::size_t offset = 0; offset < slots_.size(); ++offset) {
     Slot& slot = slots_[offset];
     const auto size = static_cast<std::size_t>(
-        format_millimetres(text, scale_coordinate(static_cast<std::int32_t>(offset), scale)) - text);
+        format_millimetres(text, shifted_coordinate(static_cast<std::int32_t>(offset), scale, shift_mm)) - text);
     // |offset * scale| <= 65535 * 32768, so the text fits ("-2147450880.000");
     // should it not, this offset and the ones above are formatted directly.
     if (size > sizeof slot.text) {

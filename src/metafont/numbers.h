@@ -56,18 +56,27 @@ CharacterScale compute_scale(const DrawingExtent& extent, float height_mm);
 // single precision.
 float scale_coordinate(std::int32_t offset, float scale);
 
+// A scaled coordinate moved down by `shift_mm` (a character's depth),
+// formed in double precision and rounded to single precision: with no
+// shift, scale_coordinate's value itself.
+inline float shifted_coordinate(std::int32_t offset, float scale, double shift_mm) {
+  return static_cast<float>(static_cast<double>(scale_coordinate(offset, scale)) - shift_mm);
+}
+
 // Offsets from the drawing's minimum lie in 0..65535 and x and y share one
 // scale, so each offset is formatted once and its text reused: big drawings
-// repeat the same offsets millions of times.
+// repeat the same offsets millions of times. (A character with a depth has
+// a second one for y, its numbers shifted down.)
 class CoordinateText {
  public:
-  // Offsets from 0 to `max_offset` are formatted here, at most 65536 of them.
-  CoordinateText(float scale, std::int32_t max_offset);
+  // Offsets from 0 to `max_offset` are formatted here, at most 65536 of
+  // them, each shifted down by `shift_mm`.
+  CoordinateText(float scale, std::int32_t max_offset, double shift_mm = 0);
 
   // Writes the millimetres of `offset` as format_millimetres does.
   char* append(char* out, std::int32_t offset) const {
     if (static_cast<std::uint32_t>(offset) >= slots_.size()) {
-      return format_millimetres(out, scale_coordinate(offset, scale_));
+      return format_millimetres(out, shifted_coordinate(offset, scale_, shift_mm_));
     }
     const Slot& slot = slots_[static_cast<std::size_t>(offset)];
     std::memcpy(out, slot.text, sizeof slot.text);  // fixed size: one move
@@ -81,6 +90,7 @@ class CoordinateText {
     unsigned char size;
   };
   float scale_;
+  double shift_mm_;
   std::vector<Slot> slots_;
 };
 

@@ -21,16 +21,18 @@
 namespace vardek {
 
 // Where a filled area's points go: (x, y) becomes ((x - min_x) * scale,
-// (y - min_y) * scale) thousandths of a millimetre.
+// (y - min_y) * scale - shift_y) thousandths of a millimetre, shift_y
+// being the character's depth.
 struct FillGrid {
   double min_x = 0;
   double min_y = 0;
   double scale = 0;
+  std::int64_t shift_y = 0;
   GridPoint to_grid(double x, double y) const {
     // Within Clipper's range whatever the drawing.
     constexpr double kLimit = 4e18;
     return {std::llround(std::clamp((x - min_x) * scale, -kLimit, kLimit)),
-            std::llround(std::clamp((y - min_y) * scale, -kLimit, kLimit))};
+            std::llround(std::clamp((y - min_y) * scale, -kLimit, kLimit)) - shift_y};
   }
 };
 

@@ -26,7 +26,8 @@ namespace vardek {
 // Points of the classic reading: whole plotter units, the classic numbers.
 struct ClassicNumbers {
   static constexpr PathUnits kUnits = PathUnits::kPlotterUnits;
-  const CoordinateText& text;
+  const CoordinateText& text;    // x
+  const CoordinateText& y_text;  // y: the same, or shifted down by the depth
   std::int32_t min_x;
   std::int32_t min_y;
   // Writes "(x,y)" of a record.
@@ -37,23 +38,25 @@ struct ClassicNumbers {
     *out++ = '(';
     out = text.append(out, x - min_x);
     out = append_text(out, "mm,");
-    out = text.append(out, y - min_y);
+    out = y_text.append(out, y - min_y);
     return append_text(out, "mm)");
   }
 };
 
-// Points of any size and precision.
+// Points of any size and precision, y moved down by `shift_mm` (the
+// character's depth).
 struct PreciseNumbers {
   static constexpr PathUnits kUnits = PathUnits::kExact;
   double min_x;
   double min_y;
   double scale;
+  double shift_mm;
   char* point(char* out, const char* record) const {
     const PathPoint p = decode_record(record, kUnits);
     *out++ = '(';
     out = format_precise_millimetres(out, (p.x - min_x) * scale);
     out = append_text(out, "mm,");
-    out = format_precise_millimetres(out, (p.y - min_y) * scale);
+    out = format_precise_millimetres(out, (p.y - min_y) * scale - shift_mm);
     return append_text(out, "mm)");
   }
 };

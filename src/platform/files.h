@@ -30,6 +30,14 @@ int open_for_reading(const std::string& path);
 // one. Returns the descriptor, or -1.
 int open_regular_file(const std::string& path);
 
+// True when something is at `path` (a link is followed: one that leads
+// nowhere is nothing); false only when nothing is there.
+bool path_exists(const std::string& path);
+
+// Reads up to `size` bytes of `fd` at `offset`, retrying after
+// interruptions: the number read, 0 at the end, -1 after an error.
+std::ptrdiff_t read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset);
+
 // The device and inode of a file: what makes it the same file under any
 // name.
 struct FileIdentity {

@@ -22,6 +22,24 @@ std::string character(const std::string& comment, const std::string& beginchar,
          ",0);\npickup pencircle scaled 0.3mm;\n" + draws + "endchar;\nend;\n";
 }
 
+// The head of a font of a character 10 mm high, which every output but
+// the classic call's has after its comment line: vardek's mark, then
+// after mode_setup the design size and TeX's parameters (a third, a sixth
+// and a ninth of the quad for space, stretch, shrink and extra space).
+const std::string kFontMark = "% vardek-Zeichensatz\n";
+const std::string kFontParameters10 =
+    "font_size 10.000mm#;\nfont_slant 0;\nfont_normal_space 3.333mm#;\nfont_normal_stretch 1.667mm#;\n"
+    "font_normal_shrink 1.111mm#;\nfont_x_height 10.000mm#;\nfont_quad 10.000mm#;\nfont_extra_space 1.111mm#;\n"
+    "font_coding_scheme \"FONTSPECIFIC\";\nfont_identifier \"VARDEK\";\n";
+
+// `text`, the output of a character 10 mm high, as a font.
+std::string as_font(std::string text) {
+  text.insert(text.find('\n') + 1, kFontMark);
+  const std::string mode = "mode_setup;\n";
+  text.insert(text.find(mode) + mode.size(), kFontParameters10);
+  return text;
+}
+
 const std::string kSquareDraws =
     "draw (0.000mm,0.000mm)--(10.000mm,0.000mm);\n"
     "draw (10.000mm,0.000mm)--(10.000mm,10.000mm);\n"
@@ -95,8 +113,8 @@ std::vector<CommandLineCase> conversions() {
       {"a drawing without labels needs no font", drawing("IN;SP1;PU0,0;PD400,300;LB\x03"),
        {"-s", "-f", "nosuch", "in.plt", "out.mf", "10"}, 0, converts("in.plt", "out.mf"),
        {{"out.mf",
-         "% METAFONT-Quelltext out.mf, erzeugt aus in.plt\nmode_setup;\nbeginchar(\"Z\",13.333mm#,10.000mm#,0);\n"
-         "pickup pencircle scaled 0.3mm;\ndraw (0.000mm,0.000mm)--(13.333mm,10.000mm);\nendchar;\nend;\n"}}},
+         as_font("% METAFONT-Quelltext out.mf, erzeugt aus in.plt\nmode_setup;\nbeginchar(\"Z\",13.333mm#,10.000mm#,0);\n"
+                 "pickup pencircle scaled 0.3mm;\ndraw (0.000mm,0.000mm)--(13.333mm,10.000mm);\nendchar;\nend;\n")}}},
   };
 }
 
@@ -175,9 +193,9 @@ std::vector<CommandLineCase> names_and_files() {
        {{"out.mf", character("out.mf, erzeugt aus -k", "10.000mm#,10.000mm#", kSquareDraws)}}},
       {"-- before a drawing named -k", {given_file("-k", kSquare)}, {"--", "-k", "dashed.mf", "10"}, 0,
        converts("-k", "dashed.mf"),
-       {{"dashed.mf", character("dashed.mf, erzeugt aus -k", "10.000mm#,10.000mm#", kSquareDraws)}}},
+       {{"dashed.mf", as_font(character("dashed.mf, erzeugt aus -k", "10.000mm#,10.000mm#", kSquareDraws))}}},
       {"character and pen reach the classic output", square, {"-c", "065", "--pen=0,50", "in.plt", "out.mf", "10"}, 0,
-       converts("in.plt", "out.mf"), {{"out.mf", expected}}},
+       converts("in.plt", "out.mf"), {{"out.mf", as_font(expected)}}},
       {"file names are used whole",
        {given_directory("a directory with a rather long name"), given_directory(deep),
         given_file("my drawing.plt", kSquare)},

@@ -99,6 +99,9 @@ void convert_and_prove(const Fixture& f, bool standard) {
   RunResult pl = run_program("/usr/bin/env", {"env", "tftopl", f.name + ".tfm"}, {.cwd = dir.path()});
   ASSERT_NE(pl.output.find("(CHARACTER C Z"), std::string::npos) << pl.output;
   const double design = number_after(pl.output, "(DESIGNSIZE R ");
+  // Every output but the classic call's is a font whose design size is
+  // the character's height, 25 mm; the classic output has METAFONT's 128 pt.
+  EXPECT_NEAR(design, standard ? 25 * kPointsPerMm : 128, 1e-3);
   const double width_pt = number_after(pl.output, "(CHARWD R ") * design;
   const double height_pt = number_after(pl.output, "(CHARHT R ") * design;
   const double width_mm = number_after(source, "beginchar(\"Z\",");

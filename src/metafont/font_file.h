@@ -1,0 +1,61 @@
+// A font vardek wrote, read again so that --append can add a character to
+// it or replace one: whether a file is such a font, and where its
+// characters lie, found by one pass over it in constant memory, so that
+// the new font can be copied together from the old one by ranges.
+//
+// A font of vardek's is lines: the comment line "% METAFONT-Quelltext
+// ...", the mark (font_head.h), the rest of the head; then characters,
+// each from a line beginning "beginchar(" to the line "endchar;", with
+// any other lines between them; then the line "end;", with nothing but
+// empty lines after it. Anything else (another program's text, a classic
+// output, which has no mark, bytes that are no text) is no font of
+// vardek's.
+
+#ifndef VARDEK_METAFONT_FONT_FILE_H_
+#define VARDEK_METAFONT_FONT_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_source.h"
+#include "platform/output_file.h"
+
+namespace vardek {
+
+enum class FontCheck {
+  kMissing,     // nothing is there by that name: --append makes a new font
+  kFont,        // a font vardek wrote
+  kForeign,     // something else: refused
+  kUnreadable,  // it cannot be opened or read (or is no regular file)
+};
+
+// Where a new character goes into a font: before its closing "end;", or
+// in the place of the character of its code.
+struct FontLayout {
+  std::uint64_t tail = 0;  // where the line "end;" begins
+  bool replaces = false;   // a character of the code is there
+  std::uint64_t replaced_begin = 0;
+  std::uint64_t replaced_end = 0;  // behind its line "endchar;"
+};
+
+// The code of beginchar's first argument as vardek writes it: a character
+// in double quotes ("A" is 65) or a decimal number from 0 to 255; -1 for
+// anything else.
+int character_code(std::string_view text);
+
+// Reads `font` to its end: kFont, and in `layout` where a character of
+// `code` goes (the last of that code, should there be several), when it is
+// a font of vardek's; kForeign or kUnreadable (a read error) otherwise.
+FontCheck scan_font(ByteSource& font, int code, FontLayout& layout);
+
+// What is at `path`: nothing, a font of vardek's, or something else.
+FontCheck check_font_file(const std::string& path);
+
+// Copies the bytes from `begin` up to `end` of the open file `fd` to
+// `out`; false when they cannot all be read.
+bool copy_font_part(int fd, std::uint64_t begin, std::uint64_t end, OutputFile& out);
+
+}  // namespace vardek
+
+#endif  // VARDEK_METAFONT_FONT_FILE_H_
