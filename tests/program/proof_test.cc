@@ -91,6 +91,66 @@ TEST(Proof, ShowsMetafontErrorsAndLeavesNoPicture) {
   EXPECT_EQ(missing.errors, "- Fehler beim Oeffnen der METAFONT-Datei \"none.mf\"\n");
 }
 
+// The house of the examples is 4000 by 4600 plotter units: at a height
+// of H mm it is H * 4000 / 4600 mm wide.
+double house_width_mm(double height_mm) { return height_mm * 4000 / 4600; }
+
+// A font of three houses, 15, 20 and 25 mm high, as characters "A", 66
+// and "\\" (92), built with --append in `dir`.
+void make_font_of_houses(const ScratchDir& dir) {
+  fs::copy_file(std::string(VARDEK_SOURCE_DIR) + "/examples/house.plt", dir / "house.plt");
+  ASSERT_EQ(vardek({"-k", "-c", "\\", "house.plt", "font.mf", "25"}, {.cwd = dir.path()}).status, 0);
+  ASSERT_EQ(vardek({"-k", "-a", "-c", "66", "house.plt", "font.mf", "20"}, {.cwd = dir.path()}).status, 0);
+  ASSERT_EQ(vardek({"-k", "--append", "-c", "A", "house.plt", "font.mf", "15"}, {.cwd = dir.path()}).status, 0);
+}
+
+TEST(Proof, RendersAFontAsATableOfItsCharacters) {
+  REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
+  ScratchDir dir;
+  make_font_of_houses(dir);
+  ASSERT_FALSE(HasFatalFailure());
+  RunResult r = run_program(kProof, {kProof, "font.mf", "font.png", "100"}, {.cwd = dir.path()});
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(r.output, "- PNG-Datei \"font.png\" geschrieben (100 dpi)\n");
+  // The three glyphs stand side by side on one line, the pen's width
+  // plus 4 mm between two of them, with a row of codes under them.
+  const PngSize size = png_size(read_file(dir / "font.png"));
+  const double pen = 0.3;
+  const double width_mm = house_width_mm(15) + house_width_mm(20) + house_width_mm(25) + 2 * (pen + 4) + pen;
+  EXPECT_NEAR(size.width, width_mm / 25.4 * 100, 2.0);
+  const double glyph_mm = 25 + pen;
+  EXPECT_GT(size.height, (glyph_mm + pen / 2 + 2 + 1.5) / 25.4 * 100) << "no row of codes under the glyphs";
+  EXPECT_LT(size.height, (glyph_mm + pen / 2 + 2 + 5) / 25.4 * 100);
+}
+
+// --char renders one character of a font, the same picture as a file that
+// holds that character alone, whichever way the character is named.
+TEST(Proof, RendersOneCharacterOfAFont) {
+  REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
+  ScratchDir dir;
+  make_font_of_houses(dir);
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    std::vector<std::string> option;
+    const char* code;
+    const char* height;
+  } cases[] = {
+      {{"-c", "A"}, "A", "15"},   {{"--char", "065"}, "A", "15"}, {{"--char=B"}, "66", "20"},
+      {{"-c", "66"}, "66", "20"}, {{"-c", "\\"}, "92", "25"},     {{"--char=92"}, "\\", "25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option.back());
+    ASSERT_EQ(vardek({"-k", "-c", c.code, "house.plt", "alone.mf", c.height}, {.cwd = dir.path()}).status, 0);
+    ASSERT_EQ(run_program(kProof, {kProof, "alone.mf", "alone.png"}, {.cwd = dir.path()}).status, 0);
+    std::vector<std::string> args = {kProof};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    args.insert(args.end(), {"font.mf", "one.png"});
+    RunResult r = run_program(kProof, args, {.cwd = dir.path()});
+    ASSERT_EQ(r.status, 0) << r.output << r.errors;
+    EXPECT_TRUE(read_file(dir / "one.png") == read_file(dir / "alone.png")) << "not the character alone";
+  }
+}
+
 // What the proof command refuses: each case prints its message and leaves
 // nothing behind.
 TEST(Proof, RefusesACharacterItCannotRender) {
