@@ -87,8 +87,9 @@ struct ClassicWriter::Pass {
   Pass(const DrawingExtent& extent, float height_mm, double depth_mm, unsigned helpers)
       : scale(compute_scale(extent, height_mm)),
         text(scale.scale, std::max(extent.span_x(), extent.span_y())),
-        shifted(depth_mm == 0 ? std::nullopt
-                              : std::optional<CoordinateText>(std::in_place, scale.scale, extent.span_y(), depth_mm)),
+        shifted(depth_mm == 0
+                    ? std::nullopt
+                    : std::optional<CoordinateText>(std::in_place, scale.scale, extent.span_y(), depth_mm)),
         format{text, shifted ? *shifted : text, extent.min_x, extent.min_y},
         // Two chunks per helper keep each one busy while this thread works.
         pool(helpers, 2, [this](Chunk& chunk) {

@@ -83,7 +83,7 @@ std::uint64_t write_statements(PathStore& store, StatementCutter& cutter, Ordere
 struct CompactWriter::Pass {
   std::optional<CoordinateText> text;     // the classic numbers' coordinates
   std::optional<CoordinateText> shifted;  // their y, for a character with a depth
-  std::string width_text;              // beginchar's width
+  std::string width_text;                 // beginchar's width
   double width_mm = 0;
   double mm_per_unit = 0;
   FillGrid grid;

@@ -116,11 +116,13 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 int character_code(std::string_view text) {
-  const std::size_t comma = text.find(',');
-  if (comma != std::string_view::npos) text = text.substr(0, comma);
-  if (text.size() == 3 && text[0] == '"' && text[2] == '"' && text[1] != '"') {
+  // A character in quotes may be the comma that ends the argument.
+  if (text.size() >= 3 && text[0] == '"' && text[2] == '"' && text[1] != '"' &&
+      (text.size() == 3 || text[3] == ',')) {
     return static_cast<unsigned char>(text[1]);
   }
+  const std::size_t comma = text.find(',');
+  if (comma != std::string_view::npos) text = text.substr(0, comma);
   if (text.empty() || text.size() > 3) return -1;
   int code = 0;
   for (char c : text) {

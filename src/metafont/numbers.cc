@@ -111,7 +111,9 @@ float scale_coordinate(std::int32_t offset, float scale) {
 }
 
 CoordinateText::CoordinateText(float scale, std::int32_t max_offset, double shift_mm)
-    : scale_(scale), shift_mm_(shift_mm), slots_(static_cast<std::size_t>(std::clamp(max_offset + 1, 0, kOffsets))) {
+    : scale_(scale),
+      shift_mm_(shift_mm),
+      slots_(static_cast<std::size_t>(std::clamp(max_offset + 1, 0, kOffsets))) {
   char text[kMaxMillimetresChars];
   for (std::size_t offset = 0; offset < slots_.size(); ++offset) {
     Slot& slot = slots_[offset];

@@ -24,11 +24,16 @@ TEST(Messages, EveryOutcomeOfTheWritingPassHasItsLine) {
       {WriteOutcome::kIsTheDrawing, "- METAFONT-Datei \"out.mf\" wuerde die HPGL-Datei ueberschreiben\n"},
       {WriteOutcome::kSpoolUnreadable, "\n- Fehler beim Lesen der Temporaerdatei \"VARDEK-XXXXXX.TMP\"\n"},
       {WriteOutcome::kCannotWrite, "\n- Fehler beim Schreiben der METAFONT-Datei \"out.mf\"\n"},
+      {WriteOutcome::kNotAFont, "\n- METAFONT-Datei \"out.mf\" ist kein vardek-Zeichensatz, bleibt unveraendert\n"},
+      {WriteOutcome::kFontUnreadable, "\n- Fehler beim Lesen der METAFONT-Datei \"out.mf\"\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(message::written(c.outcome, name), c.line);
   EXPECT_EQ(message::written(WriteOutcome::kIsTheDrawing, name), message::would_overwrite_drawing(name))
       << "the check before the reading pass says the same";
   EXPECT_EQ(message::written(WriteOutcome::kNoHeight, name), message::kNoHeight);
+  EXPECT_EQ(message::written(WriteOutcome::kNotAFont, name), "\n" + message::not_a_font(name))
+      << "the check before the reading pass says the same";
+  EXPECT_EQ(message::written(WriteOutcome::kFontUnreadable, name), "\n" + message::cannot_read_font(name));
 }
 
 TEST(Messages, NamesAppearAsGiven) {

@@ -75,6 +75,66 @@ TEST(CommandLine, ReadsOptionsThenThreeArguments) {
   }
 }
 
+// Every command line with options makes a font; the classic call none.
+TEST(CommandLine, FontAppendAndDepth) {
+  const struct {
+    std::vector<const char*> args;
+    bool font, append;
+    std::int32_t depth;
+    std::string problem;
+  } cases[] = {
+      {{"in.plt", "out.mf", "25"}, false, false, 0, ""},
+      {{"--", "in.plt", "out.mf", "25"}, true, false, 0, ""},
+      {{"-c", "A", "in.plt", "out.mf", "25"}, true, false, 0, ""},
+      {{"-a", "in.plt", "out.mf", "25"}, true, true, 0, ""},
+      {{"--append", "-s", "--depth=2,5", "in.plt", "out.mf", "25"}, true, true, 2500, ""},
+      {{"-kad", "7.125", "in.plt", "out.mf", "25"}, true, true, 7125, ""},
+      {{"-d", "-1", "in.plt", "out.mf", "25"}, false, false, 0,
+       "- Unterlaenge ungueltig: \"-1\" (Millimeter von 0 bis zur Zeichnungshoehe, hoechstens drei "
+       "Nachkommastellen)\n"},
+      {{"--depth", "0.0001", "in.plt", "out.mf", "25"}, false, false, 0,
+       "- Unterlaenge ungueltig: \"0.0001\" (Millimeter von 0 bis zur Zeichnungshoehe, hoechstens drei "
+       "Nachkommastellen)\n"},
+      {{"-a", "--depth"}, false, false, 0, "- Option \"--depth\" braucht einen Wert\n"},
+      {{"--append=yes", "in.plt", "out.mf", "25"}, false, false, 0, "- Option \"--append\" nimmt keinen Wert\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string trace = std::string(c.args[0]) + " ...";
+    const CommandLine line = parse(c.args);
+    if (!c.problem.empty()) {
+      EXPECT_EQ(line.action, CommandLine::Action::kRefuse) << trace;
+      EXPECT_EQ(line.problem, c.problem) << trace;
+      continue;
+    }
+    ASSERT_EQ(line.action, CommandLine::Action::kConvert) << trace << line.problem;
+    EXPECT_EQ(line.settings.character.font, c.font) << trace;
+    EXPECT_EQ(line.settings.character.append, c.append) << trace;
+    EXPECT_EQ(line.settings.character.depth_thousandths, c.depth) << trace;
+  }
+}
+
+TEST(CommandLine, DepthValues) {
+  const struct {
+    std::string value;
+    bool ok;
+    std::int32_t thousandths;
+  } cases[] = {
+      {"0", true, 0},           {"0.000", true, 0},        {"5", true, 5000},       {"2,5", true, 2500},
+      {".125", true, 125},      {"007.50", true, 7500},    {"3.", true, 3000},      {"1.2340000", true, 1234},
+      {"32767", true, 32767000}, {"32766.999", true, 32766999},
+      {"32767.001", false, 0},  {"32768", false, 0},       {"100000", false, 0},    {"0.0005", false, 0},
+      {"-1", false, 0},         {"+1", false, 0},          {"1e3", false, 0},       {"", false, 0},
+      {".", false, 0},          {"1.2.3", false, 0},       {"2mm", false, 0},
+  };
+  for (const auto& c : cases) {
+    std::int32_t thousandths = -1;
+    EXPECT_EQ(parse_depth(c.value, thousandths), c.ok) << c.value;
+    if (c.ok) {
+      EXPECT_EQ(thousandths, c.thousandths) << c.value;
+    }
+  }
+}
+
 TEST(CommandLine, CharacterValues) {
   const struct {
     std::string value;

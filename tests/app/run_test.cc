@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
@@ -53,6 +54,13 @@ TEST(RunConversion, ChecksArgumentsInOrderBeforeTouchingAnyFile) {
       {{"vardek", "/nonexistent/plot.plt", "a.mf", "-"}, "- Zeichnungshoehe ungueltig\n"},
       {{"vardek", "/nonexistent/plot.plt", "a.mf", "40000"}, "- Zeichnungshoehe ungueltig\n"},
       {{"vardek", "/nonexistent/plot.plt", "a.mf", "25mm"},
+       "- Fehler beim Oeffnen der HPGL-Datei \"/nonexistent/plot.plt\"\n"},
+      // A depth lies within the character's height, which the driver reads.
+      {{"vardek", "-d", "25,001", "/nonexistent/plot.plt", "a.mf", "25"}, depth_problem("25,001") + usage_text()},
+      {{"vardek", "-d", "1", "/nonexistent/plot.plt", "a.mf", "-10"}, depth_problem("1") + usage_text()},
+      {{"vardek", "-d", "25", "/nonexistent/plot.plt", "a.mf", "25"},
+       "- Fehler beim Oeffnen der HPGL-Datei \"/nonexistent/plot.plt\"\n"},
+      {{"vardek", "-d", "0", "/nonexistent/plot.plt", "a.mf", "-10"},
        "- Fehler beim Oeffnen der HPGL-Datei \"/nonexistent/plot.plt\"\n"},
   };
   for (const auto& c : cases) {
@@ -114,6 +122,43 @@ TEST(RunConversion, RefusesToWriteOverTheDrawing) {
   EXPECT_EQ(run_conversion(4, args, console), 1);
   EXPECT_EQ(text.str(), kBanner + "- METAFONT-Datei \"" + in + "\" wuerde die HPGL-Datei ueberschreiben\n");
   EXPECT_EQ(test::read_file(in), test::kSquare);
+}
+
+// --append looks at the METAFONT file before the reading pass: a file that
+// is no font of vardek's, or cannot be read, ends the run there.
+TEST(RunConversion, RefusesToAppendToAFileThatIsNoFont) {
+  const struct {
+    const char* name;
+    std::string contents;  // empty: a directory
+    std::string line;
+  } cases[] = {
+      {"a classic output", "% METAFONT-Quelltext out.mf, erzeugt aus in.plt\nmode_setup;\nend;\n",
+       "- METAFONT-Datei \"OUT\" ist kein vardek-Zeichensatz, bleibt unveraendert\n"},
+      {"another program's text", "hello\n",
+       "- METAFONT-Datei \"OUT\" ist kein vardek-Zeichensatz, bleibt unveraendert\n"},
+      {"a directory", "", "- Fehler beim Lesen der METAFONT-Datei \"OUT\"\n"},
+  };
+  for (const auto& c : cases) {
+    test::ScratchDir dir;
+    test::write_file(dir / "in.plt", test::kSquare);
+    const std::string in = dir / "in.plt", out = dir / "out.mf";
+    if (c.contents.empty()) {
+      ::mkdir(out.c_str(), 0755);
+    } else {
+      test::write_file(out, c.contents);
+    }
+    const char* args[] = {"vardek", "--append", in.c_str(), out.c_str(), "10"};
+    std::ostringstream text;
+    Console console(text, false);
+    EXPECT_EQ(run_conversion(5, args, console), 1) << c.name;
+    std::string expected = kBanner + c.line;
+    expected.replace(expected.find("OUT"), 3, out);
+    EXPECT_EQ(text.str(), expected) << c.name;
+    if (!c.contents.empty()) {
+      EXPECT_EQ(test::read_file(out), c.contents) << c.name;
+    }
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "out.mf"})) << c.name;
+  }
 }
 
 }  // namespace

@@ -200,5 +200,44 @@ TEST(WriteMetafont, KeepsTheCommentOnOneLine) {
             "% METAFONT-Quelltext " + f.dir.path() + "/x?y.mf, erzeugt aus a?b?c?\xe4.plt");
 }
 
+// Every output but the classic call's is a font: its mark and head, and a
+// depth that moves the drawing down and splits beginchar's height.
+TEST(WriteMetafont, WritesAFontWithItsHeadAndDepth) {
+  const struct {
+    std::int32_t depth;
+    std::string beginchar, x_height, low, high;
+  } cases[] = {
+      {0, "10.000mm#,10.000mm#,0", "10.000", "0.000", "10.000"},
+      {2500, "10.000mm#,7.500mm#,2.500mm#", "7.500", "-2.500", "7.500"},
+      {10000, "10.000mm#,0.000mm#,10.000mm#", "0.000", "-10.000", "0.000"},
+  };
+  for (const auto& c : cases) {
+    WriterFixture f({{100, 100, 200, 100}, {200, 100, 200, 200}}, 10);
+    f.settings.font = true;
+    f.settings.depth_thousandths = c.depth;
+    ASSERT_EQ(f.write(), WriteOutcome::kWritten) << c.depth;
+    EXPECT_EQ(test::read_file(f.settings.metafont_name),
+              "% METAFONT-Quelltext " + f.settings.metafont_name +
+                  ", erzeugt aus in.plt\n"
+                  "% vardek-Zeichensatz\n"
+                  "mode_setup;\n"
+                  "font_size 10.000mm#;\nfont_slant 0;\nfont_normal_space 3.333mm#;\n"
+                  "font_normal_stretch 1.667mm#;\nfont_normal_shrink 1.111mm#;\nfont_x_height " +
+                  c.x_height +
+                  "mm#;\nfont_quad 10.000mm#;\nfont_extra_space 1.111mm#;\n"
+                  "font_coding_scheme \"FONTSPECIFIC\";\nfont_identifier \"VARDEK\";\n"
+                  "beginchar(\"Z\"," +
+                  c.beginchar +
+                  ");\n"
+                  "pickup pencircle scaled 0.3mm;\n"
+                  "draw (0.000mm," +
+                  c.low + "mm)--(10.000mm," + c.low + "mm);\ndraw (10.000mm," + c.low + "mm)--(10.000mm," + c.high +
+                  "mm);\n"
+                  "endchar;\n"
+                  "end;\n")
+        << c.depth;
+  }
+}
+
 }  // namespace
 }  // namespace vardek

@@ -300,6 +300,40 @@ void store_fill(PathStore& store, const std::vector<std::vector<std::pair<double
   }
 }
 
+// A depth moves every point down, in both kinds of numbers, fills too; the
+// box keeps its width and whole height, and the character reaches from
+// the origin up to its height above the baseline.
+TEST(WriteCompact, ADepthMovesTheCharacterDown) {
+  for (PathUnits units : {PathUnits::kPlotterUnits, PathUnits::kExact}) {
+    SCOPED_TRACE(units == PathUnits::kExact ? "precise numbers" : "classic numbers");
+    PathFixture f(units);
+    f.paths.move_to(0, 0);
+    f.paths.line_to(10, 0);
+    f.paths.line_to(10, 40);
+    if (units == PathUnits::kExact) store_fill(f.paths, {{{0, 0}, {10, 0}, {10, 40}}});
+    ASSERT_TRUE(f.paths.flush());
+    f.settings = {.drawing_name = "in.plt", .metafont_name = f.dir / "out.mf", .height_mm = 10, .pen = {},
+                  .font = true, .depth_thousandths = 2250};
+    CompactWriter writer(f.settings, f.paths, 0);
+    const CompactResult result = writer.write(FileIdentity{});
+    ASSERT_EQ(result.outcome, WriteOutcome::kWritten);
+    EXPECT_NEAR(result.reach_mm, 7.75 + 0.15, 1e-9);
+    const std::string text = test::read_file(f.settings.metafont_name);
+    EXPECT_NE(text.find("beginchar(\"Z\",2.500mm#,7.750mm#,2.250mm#);"), std::string::npos) << text;
+    const std::string body = f.body();
+    EXPECT_TRUE(body.starts_with("draw (0.000mm,-2.250mm)--(2.500mm,-2.250mm)--(2.500mm,7.750mm);\n")) << body;
+    if (units == PathUnits::kExact) {
+      const std::size_t fill = body.find("fill ");
+      ASSERT_NE(fill, std::string::npos) << body;
+      const std::vector<std::string> numbers = millimetre_numbers(body.substr(fill, body.find(';', fill) - fill));
+      ASSERT_EQ(numbers.size(), 6u) << body;
+      for (std::size_t i = 1; i < numbers.size(); i += 2) {
+        EXPECT_TRUE(numbers[i] == "-2.250" || numbers[i] == "7.750") << numbers[i];
+      }
+    }
+  }
+}
+
 TEST(WriteCompact, WritesFillsInPlaceAsGroupsOfContours) {
   PathFixture f;
   f.paths.move_to(0, 0);

@@ -39,6 +39,35 @@ TEST(NamesSameFile, SeesThroughSpellingsAndLinks) {
   close_file(fd);
 }
 
+TEST(PathExists, FollowsLinksAndSeesAnythingThere) {
+  ScratchDir dir;
+  test::write_file(dir / "file", "x");
+  ASSERT_EQ(::symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "missing").c_str(), (dir / "dangling").c_str()), 0);
+  EXPECT_TRUE(path_exists(dir / "file"));
+  EXPECT_TRUE(path_exists(dir / "link"));
+  EXPECT_TRUE(path_exists(dir.path()));
+  EXPECT_FALSE(path_exists(dir / "missing"));
+  EXPECT_FALSE(path_exists(dir / "dangling"));
+}
+
+TEST(ReadAt, ReadsFromAnOffsetWithoutMovingTheFile) {
+  ScratchDir dir;
+  test::write_file(dir / "file", "0123456789");
+  const int fd = open_for_reading(dir / "file");
+  ASSERT_GE(fd, 0);
+  char buffer[8] = {};
+  EXPECT_EQ(read_at(fd, buffer, 4, 3), 4);
+  EXPECT_EQ(std::string(buffer, 4), "3456");
+  EXPECT_EQ(read_at(fd, buffer, 8, 7), 3) << "up to the end";
+  EXPECT_EQ(std::string(buffer, 3), "789");
+  EXPECT_EQ(read_at(fd, buffer, 8, 10), 0) << "at the end";
+  EXPECT_EQ(::read(fd, buffer, 2), 2);
+  EXPECT_EQ(std::string(buffer, 2), "01") << "the file's own position stays at its start";
+  close_file(fd);
+  EXPECT_EQ(read_at(-1, buffer, 1, 0), -1);
+}
+
 TEST(CreateUniqueFile, MakesPrivateFilesUnderNewNames) {
   ScratchDir dir;
   char old_cwd[4096];

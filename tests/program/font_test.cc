@@ -1,0 +1,245 @@
+// Fonts of several drawings as the program makes them: --append adds a
+// character or replaces the one of its code and keeps the rest byte for
+// byte, refuses files that are no font of vardek's, and leaves the old font
+// as it was whenever a run fails or is interrupted; METAFONT makes a font
+// of three characters whose metrics are the boxes asked for.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program_test.h"
+#include "support/test_support.h"
+
+namespace vardek::test {
+namespace {
+
+// A rectangle twice as wide as high, and a triangle as wide as high.
+const std::string kWide = "IN;SP1;PU0,0;PD200,0;PA200,100,0,100,0,0;PU;";
+const std::string kTriangle = "IN;SP1;PU0,0;PD100,0;PA50,100,0,0;PU;";
+
+std::string converts(const std::string& drawing, const std::string& metafont) {
+  return kBanner + reading(drawing) + writing(metafont) + "\n";
+}
+
+// Runs vardek with `args` in `dir`; it must convert.
+void convert(const ScratchDir& dir, const std::vector<std::string>& args) {
+  const RunResult r = vardek(args, {.cwd = dir.path()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(r.output, converts(args[args.size() - 3], args[args.size() - 2]));
+}
+
+// The character of `code` in a font: from its beginchar line to its
+// endchar line.
+std::string character_of(const std::string& font, const std::string& code) {
+  const std::size_t begin = font.find("beginchar(" + code + ",");
+  if (begin == std::string::npos) return "";
+  return font.substr(begin, font.find("endchar;\n", begin) + 9 - begin);
+}
+
+TEST(Font, AppendAddsCharactersAndReplacesOneInPlace) {
+  ScratchDir dir;
+  write_file(dir / "square.plt", kSquare);
+  write_file(dir / "wide.plt", kWide);
+  write_file(dir / "triangle.plt", kTriangle);
+
+  convert(dir, {"--standard", "-c", "A", "square.plt", "f.mf", "10"});
+  const std::string first = read_file(dir / "f.mf");
+  convert(dir, {"--standard", "-a", "-c", "B", "-d", "2", "wide.plt", "f.mf", "20"});
+  const std::string second = read_file(dir / "f.mf");
+  // The classic reading and writer, with options: a font too.
+  convert(dir, {"--append", "-c", "67", "triangle.plt", "f.mf", "5"});
+  const std::string third = read_file(dir / "f.mf");
+
+  // Each run keeps what was there before its end and adds one character.
+  const std::string end = "end;\n";
+  ASSERT_TRUE(first.ends_with(end));
+  EXPECT_EQ(second.substr(0, first.size() - end.size()), first.substr(0, first.size() - end.size()));
+  EXPECT_EQ(third.substr(0, second.size() - end.size()), second.substr(0, second.size() - end.size()));
+  EXPECT_TRUE(third.ends_with("endchar;\nend;\n"));
+  EXPECT_EQ(occurrences(third, "beginchar("), 3u);
+  EXPECT_EQ(occurrences(third, "\nendchar;\n"), 3u);
+  EXPECT_EQ(occurrences(third, "\nend;\n"), 1u);
+  EXPECT_EQ(occurrences(third, "font_size "), 1u);
+  EXPECT_NE(character_of(third, "\"B\"").find("beginchar(\"B\",40.000mm#,18.000mm#,2.000mm#);"), std::string::npos)
+      << third;
+
+  // B again, by its number: in B's place, the rest byte for byte.
+  convert(dir, {"-s", "-a", "-c", "66", "square.plt", "f.mf", "10"});
+  const std::string replaced = read_file(dir / "f.mf");
+  const std::string old_b = character_of(third, "\"B\"");
+  const std::string new_b = character_of(replaced, "66");
+  ASSERT_FALSE(new_b.empty()) << replaced;
+  std::string expected = third;
+  expected.replace(expected.find(old_b), old_b.size(), new_b);
+  EXPECT_EQ(replaced, expected);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"f.mf", "square.plt", "triangle.plt", "wide.plt"}));
+}
+
+TEST(Font, AppendToNothingMakesTheFontAsWithout) {
+  ScratchDir dir;
+  write_file(dir / "square.plt", kSquare);
+  convert(dir, {"-s", "-c", "A", "square.plt", "plain.mf", "10"});
+  convert(dir, {"-s", "-a", "-c", "A", "square.plt", "appended.mf", "10"});
+  std::string plain = read_file(dir / "plain.mf");
+  plain.replace(plain.find("plain.mf"), 8, "appended.mf");
+  EXPECT_EQ(read_file(dir / "appended.mf"), plain);
+}
+
+// A font made by an earlier run, which every failed run must leave as it was.
+const std::string kOldFont =
+    "% METAFONT-Quelltext f.mf, erzeugt aus a.plt\n% vardek-Zeichensatz\nmode_setup;\nfont_size 10.000mm#;\n"
+    "beginchar(\"A\",10.000mm#,10.000mm#,0);\npickup pencircle scaled 0.3mm;\n"
+    "draw (0.000mm,0.000mm)--(10.000mm,10.000mm);\nendchar;\nend;\n";
+
+std::vector<CommandLineCase> refused_and_failed_runs() {
+  const std::string refused = "\" ist kein vardek-Zeichensatz, bleibt unveraendert\n";
+  const std::string classic =
+      "% METAFONT-Quelltext f.mf, erzeugt aus a.plt\nmode_setup;\n"
+      "beginchar(\"Z\",10.000mm#,10.000mm#,0);\npickup pencircle scaled 0.3mm;\n"
+      "draw (0.000mm,0.000mm)--(10.000mm,10.000mm);\nendchar;\nend;\n";
+  const Entry drawing = given_file("in.plt", kSquare);
+  return {
+      {"a classic output is refused",
+       {drawing, given_file("f.mf", classic)},
+       {"-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"another program's file is refused",
+       {drawing, given_file("f.mf", "% cmr10\nmode_setup;\nend\n")},
+       {"-s", "--append", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"a binary file is refused",
+       {drawing, given_file("f.mf", std::string("\x89PNG\r\n\x1a\n\0\0", 10))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"a directory is refused",
+       {drawing, given_directory("f.mf")},
+       {"-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- Fehler beim Lesen der METAFONT-Datei \"f.mf\"\n"},
+      // Reading a process's memory at offset 0 fails with an I/O error.
+      {"a drawing that cannot be read keeps the old font",
+       {given_file("f.mf", kOldFont)},
+       {"-s", "-a", "/proc/self/mem", "f.mf", "10"},
+       1,
+       kBanner + reading("/proc/self/mem") + "\n- Fehler beim Lesen der HPGL-Datei \"/proc/self/mem\"\n"},
+      {"a drawing without height keeps the old font",
+       {given_file("in.plt", "PU0,5;PD100,5;"), given_file("f.mf", kOldFont)},
+       {"-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + reading("in.plt") + "\n\n- Zeichnung hat keine Hoehe\n"},
+      {"a depth deeper than the character",
+       {drawing, given_file("f.mf", kOldFont)},
+       {"-a", "-d", "10.5", "in.plt", "f.mf", "10"},
+       1,
+       kBanner +
+           "- Unterlaenge ungueltig: \"10.5\" (Millimeter von 0 bis zur Zeichnungshoehe, hoechstens drei "
+           "Nachkommastellen)\n" +
+           kUsage +
+           "        VARDEK [Optionen] [HPGL-Datei] [METAFONT-Datei] [Zeichnungshoehe in mm]\nHilfe:  VARDEK "
+           "--help\n"},
+  };
+}
+
+class Refused : public testing::TestWithParam<CommandLineCase> {};
+TEST_P(Refused, OldFontStaysByteForByte) { expect_run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Font, Refused, testing::ValuesIn(refused_and_failed_runs()),
+                         [](const testing::TestParamInfo<CommandLineCase>& info) {
+                           return test_name(info.param.name);
+                         });
+
+// The program is held in its writing pass by a console pipe the test stops
+// reading, then gets a signal: the old font stays, and nothing else.
+TEST(Font, AnInterruptedAppendKeepsTheOldFont) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", polylines(400000));
+  write_file(dir / "f.mf", kOldFont);
+  RunningProgram run(VARDEK_BINARY, {VARDEK_BINARY, "-a", "-c", "B", "in.plt", "f.mf", "25"}, {.cwd = dir.path()});
+  ASSERT_TRUE(run.read_until(writing("f.mf")));
+  auto written = [&] {
+    for (const std::string& name : dir.list()) {
+      if (name.starts_with(".f.mf.") && file_size(dir / name) > static_cast<long long>(kOldFont.size()))
+        return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 60000 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(written()) << "the new font has the old one's head and characters";
+  run.send(SIGTERM);
+  EXPECT_EQ(run.wait().signal, SIGTERM);
+  EXPECT_EQ(read_file(dir / "f.mf"), kOldFont);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"f.mf", "in.plt"}));
+}
+
+bool have_tool(const std::string& name) {
+  return run_program("/bin/sh", {"sh", "-c", "command -v " + name}, {}).status == 0;
+}
+
+// The number that follows `key` in `text` from `at` on.
+double number_after(const std::string& text, const std::string& key, std::size_t at = 0) {
+  at = text.find(key, at);
+  if (at == std::string::npos) return NAN;
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
+// METAFONT compiles a font of three drawings; tftopl shows the design size
+// (the first character's height), the codes, and each box in design sizes.
+TEST(Font, MetafontMakesAFontOfThreeCharacters) {
+  for (const char* tool : {"mf", "tftopl"}) {
+    if (!have_tool(tool)) {
+      if (std::getenv("CI") != nullptr) FAIL() << tool << " is missing in CI";
+      GTEST_SKIP() << tool << " is not installed";
+    }
+  }
+  ScratchDir dir;
+  write_file(dir / "square.plt", kSquare);
+  write_file(dir / "wide.plt", kWide);
+  write_file(dir / "triangle.plt", kTriangle);
+  convert(dir, {"-s", "-c", "A", "square.plt", "three.mf", "10"});
+  convert(dir, {"-s", "-a", "-c", "B", "-d", "2.5", "wide.plt", "three.mf", "20"});
+  convert(dir, {"-a", "-c", "67", "triangle.plt", "three.mf", "5"});
+  const RunResult mf =
+      run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input three"}, {.cwd = dir.path()});
+  ASSERT_EQ(mf.status, 0) << read_file(dir / "three.log");
+  const RunResult pl = run_program("/usr/bin/env", {"env", "tftopl", "three.tfm"}, {.cwd = dir.path()});
+  ASSERT_EQ(pl.status, 0) << pl.errors;
+  const std::string& text = pl.output;
+  // 10 mm in plain METAFONT's points (mm# is 2.84528 pt).
+  EXPECT_NEAR(number_after(text, "(DESIGNSIZE R "), 28.4528, 1e-4);
+  EXPECT_NEAR(number_after(text, "(QUAD R "), 1.0, 1e-5);
+  EXPECT_NEAR(number_after(text, "(SPACE R "), 1.0 / 3, 1e-4);
+  const struct {
+    const char* code;
+    double width, height, depth;  // in design sizes
+  } cases[] = {
+      {"A", 1.0, 1.0, 0},      // the square, 10 mm
+      {"B", 4.0, 1.75, 0.25},  // twice as wide as 20 mm, 2.5 mm of it below the baseline
+      {"C", 0.5, 0.5, 0},      // the triangle, 5 mm
+  };
+  for (const auto& c : cases) {
+    const std::size_t at = text.find(std::string("(CHARACTER C ") + c.code + "\n");
+    ASSERT_NE(at, std::string::npos) << c.code << "\n" << text;
+    const std::size_t end = text.find("\n   )", at);
+    const std::string box = text.substr(at, end - at);
+    EXPECT_NEAR(number_after(box, "(CHARWD R "), c.width, 1e-5) << c.code;
+    EXPECT_NEAR(number_after(box, "(CHARHT R "), c.height, 1e-5) << c.code;
+    if (c.depth == 0) {
+      EXPECT_EQ(box.find("CHARDP"), std::string::npos) << c.code;
+    } else {
+      EXPECT_NEAR(number_after(box, "(CHARDP R "), c.depth, 1e-5) << c.code;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vardek::test
