@@ -66,8 +66,10 @@ picture oscillation gnuplot_function.hpgl 25 300
 latex_page() {
   local dir="$work/icons"
   cp -r examples/icons "$dir"
-  (cd "$dir" && HOME="$dir" TEXMFVAR="$dir/texmf-var" VARTEXFONTS="$dir/texfonts" \
-    make VARDEK="$OLDPWD/$vardek" >/dev/null 2>&1 && pdftoppm -png -r 200 -singlefile doc.pdf page)
+  local bin
+  bin=$(cd "$(dirname "$vardek")" && pwd)
+  (cd "$dir" && PATH="$bin:$PATH" HOME="$dir" TEXMFVAR="$dir/texmf-var" VARTEXFONTS="$dir/texfonts" \
+    make >/dev/null 2>&1 && pdftoppm -png -r 200 -singlefile doc.pdf page)
   "$python" - "$dir/page.png" docs/latex_icons.png <<'EOF'
 import sys
 from PIL import Image, ImageOps

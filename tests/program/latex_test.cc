@@ -236,7 +236,10 @@ TEST(Latex, TheExampleBuildsItsFontAndPage) {
   for (const char* name : {"Makefile", "doc.tex", "house.plt", "arrow.plt", "sun.plt"}) {
     fs::copy_file(std::string(VARDEK_SOURCE_DIR) + "/examples/icons/" + name, dir / name);
   }
-  const std::vector<std::string> make = {"make", std::string("VARDEK=") + VARDEK_BINARY};
+  // The Makefile calls vardek as a user has it, on the PATH.
+  const std::string bin = fs::path(VARDEK_BINARY).parent_path();
+  const char* path = std::getenv("PATH");
+  const std::vector<std::string> make = {"PATH=" + bin + ":" + (path != nullptr ? path : "/usr/bin:/bin"), "make"};
   for (const char* round : {"first", "after a drawing changed"}) {
     SCOPED_TRACE(round);
     const RunResult r = run_tex(dir, home, make);
@@ -254,6 +257,19 @@ TEST(Latex, TheExampleBuildsItsFontAndPage) {
     ASSERT_EQ(::utimes((dir / "icons.mf").c_str(), long_ago), 0);
   }
   EXPECT_TRUE(home.list().empty()) << "TeX wrote into the home directory";
+}
+
+// The README shows the example's rule and document as they are.
+TEST(Latex, TheReadmeShowsTheExampleAsItIs) {
+  const std::string source = VARDEK_SOURCE_DIR;
+  const std::string readme = read_file(source + "/README.md");
+  const std::string makefile = read_file(source + "/examples/icons/Makefile");
+  const std::size_t rule = makefile.find("icons.mf:");
+  ASSERT_NE(rule, std::string::npos);
+  const std::string shown = makefile.substr(rule, makefile.find("\n\n", rule) + 1 - rule);
+  EXPECT_NE(readme.find("```\n" + shown + "```\n"), std::string::npos) << shown;
+  const std::string document = read_file(source + "/examples/icons/doc.tex");
+  EXPECT_NE(readme.find("```\n" + document + "```\n"), std::string::npos) << document;
 }
 
 }  // namespace
