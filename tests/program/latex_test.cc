@@ -259,17 +259,21 @@ TEST(Latex, TheExampleBuildsItsFontAndPage) {
   EXPECT_TRUE(home.list().empty()) << "TeX wrote into the home directory";
 }
 
-// The README shows the example's rule and document as they are.
-TEST(Latex, TheReadmeShowsTheExampleAsItIs) {
+// The README shows the example's rule and document as they are, and the
+// manual its rule (written for groff, with "\\-" for each "-").
+TEST(Latex, TheReadmeAndTheManualShowTheExampleAsItIs) {
   const std::string source = VARDEK_SOURCE_DIR;
-  const std::string readme = read_file(source + "/README.md");
   const std::string makefile = read_file(source + "/examples/icons/Makefile");
   const std::size_t rule = makefile.find("icons.mf:");
   ASSERT_NE(rule, std::string::npos);
   const std::string shown = makefile.substr(rule, makefile.find("\n\n", rule) + 1 - rule);
+  const std::string readme = read_file(source + "/README.md");
   EXPECT_NE(readme.find("```\n" + shown + "```\n"), std::string::npos) << shown;
   const std::string document = read_file(source + "/examples/icons/doc.tex");
   EXPECT_NE(readme.find("```\n" + document + "```\n"), std::string::npos) << document;
+  std::string manual = read_file(source + "/man/vardek.1");
+  for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.erase(at, 1);
+  EXPECT_NE(manual.find(".nf\n" + shown + ".fi\n"), std::string::npos) << shown;
 }
 
 }  // namespace
