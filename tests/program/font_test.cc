@@ -5,6 +5,8 @@
 // of three characters whose metrics are the boxes asked for.
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,24 @@ TEST(Font, AnInterruptedAppendKeepsTheOldFont) {
   EXPECT_EQ(run.wait().signal, SIGTERM);
   EXPECT_EQ(read_file(dir / "f.mf"), kOldFont);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"f.mf", "in.plt"}));
+}
+
+// A font in a directory that takes no new file from the user could only be
+// written where it is, which would empty it before it is read: refused.
+TEST(Font, AFontThatCouldOnlyBeWrittenInPlaceIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  SharedDir d(VARDEK_BINARY, "fixed", 0755);
+  const std::string font = d.sub + "/f.mf";
+  write_file(font, kOldFont);
+  ASSERT_EQ(::chmod(font.c_str(), 0666), 0);
+  write_file(d.dir / "in.plt", kSquare);
+  ::chmod((d.dir / "in.plt").c_str(), 0644);
+  const RunResult r = d.run({"-a", "-c", "B", "in.plt", font, "10"}, d.dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, kBanner + reading("in.plt") + writing(font) + "- Fehler beim Erzeugen der METAFONT-Datei \"" +
+                          font + "\"\n");
+  EXPECT_EQ(read_file(font), kOldFont);
+  EXPECT_EQ(list_dir(d.sub), std::vector<std::string>{"f.mf"});
 }
 
 bool have_tool(const std::string& name) {
