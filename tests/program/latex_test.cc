@@ -28,16 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kPointsPerMm = 72.27 / 25.4;
-
-// The number that follows `key` in `text`, or `otherwise` when `key` is
-// not there.
-double number_after(const std::string& text, const std::string& key, double otherwise = NAN) {
-  const std::size_t at = text.find(key);
-  if (at == std::string::npos) return otherwise;
-  return std::strtod(text.c_str() + at + key.size(), nullptr);
-}
-
 // A grey picture as pdftoppm -gray writes it (binary PGM, one byte a
 // pixel); empty when the file is none.
 struct Picture {

@@ -57,15 +57,6 @@ std::vector<Fixture> classic_fixtures() {
   return out;
 }
 
-// The number that follows `key` in `text`.
-double number_after(const std::string& text, const std::string& key) {
-  std::size_t at = text.find(key);
-  if (at == std::string::npos) return NAN;
-  return std::strtod(text.c_str() + at + key.size(), nullptr);
-}
-
-constexpr double kPointsPerMm = 72.27 / 25.4;
-
 // Runs METAFONT on NAME.mf in `dir` for the ljfour printer at 600 dpi, in
 // batch mode (what it says goes to NAME.log).
 RunResult run_mf(const std::string& dir, const std::string& name) {
