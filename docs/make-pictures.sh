@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: each fixture named below converted the
 # classic way and with --standard, both rendered by vardek-proof, side by
-# side under a caption. Needs a built vardek (build/vardek, or VARDEK=...),
-# METAFONT, TeX and dvipng, and Python 3 with PIL (Debian: python3-pil).
+# side under a caption; and the page of examples/icons as pdflatex sets
+# it. Needs a built vardek (build/vardek, or VARDEK=...), METAFONT, TeX,
+# dvipng, pdflatex, pdftoppm, make, and Python 3 with PIL (Debian:
+# python3-pil).
 #
 # usage: [BEFORE=OLD-VARDEK] docs/make-pictures.sh
 set -euo pipefail
@@ -57,3 +59,25 @@ picture standard_fig2dev fig2dev_shapes.hpgl 40 150
 picture standard_inkscape inkscape_shapes.hpgl 40 150
 picture standard_gnuplot gnuplot_pcl5.hpgl 60 200
 picture oscillation gnuplot_function.hpgl 25 300
+
+# The README's example of TeX and LaTeX: examples/icons built by its
+# Makefile (TeX makes the font in the work directory), the page rendered at
+# 200 dpi and cropped to the text.
+latex_page() {
+  local dir="$work/icons"
+  cp -r examples/icons "$dir"
+  local bin
+  bin=$(cd "$(dirname "$vardek")" && pwd)
+  (cd "$dir" && PATH="$bin:$PATH" HOME="$dir" TEXMFVAR="$dir/texmf-var" VARTEXFONTS="$dir/texfonts" \
+    make >/dev/null 2>&1 && pdftoppm -png -r 200 -singlefile doc.pdf page)
+  "$python" - "$dir/page.png" docs/latex_icons.png <<'EOF'
+import sys
+from PIL import Image, ImageOps
+page = Image.open(sys.argv[1]).convert("L")
+left, top, right, bottom = ImageOps.invert(page).getbbox()
+margin = 12
+page.crop((left - margin, top - margin, right + margin, bottom + margin)).save(sys.argv[2], optimize=True)
+EOF
+  echo docs/latex_icons.png
+}
+latex_page

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages vardek needs, those that are missing: to
 # build it (CMake, g++, pkg-config, Clipper), or with --tests also to test
-# it (GoogleTest, METAFONT and TeX, dvipng, groff, man-db, dpkg-dev,
-# lintian, the Hershey fonts, clang 14 with its libFuzzer runtime). Runs
-# apt-get as root, or through sudo.
+# it (GoogleTest, METAFONT and TeX, pdflatex, dvipng, pdftoppm, groff,
+# man-db, dpkg-dev, lintian, the Hershey fonts, clang 14 with its libFuzzer
+# runtime). Runs apt-get as root, or through sudo.
 #
 # usage: scripts/install-deps.sh [--tests]
 set -euo pipefail
@@ -18,7 +18,9 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 if [ "${1:-}" = --tests ]; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   command -v mf >/dev/null || need+=(texlive-binaries texlive-base)
+  command -v pdflatex >/dev/null || need+=(texlive-latex-base)
   command -v dvipng >/dev/null || need+=(dvipng)
+  command -v pdftoppm >/dev/null || need+=(poppler-utils)
   command -v groff >/dev/null || need+=(groff-base)
   command -v man >/dev/null || need+=(man-db)
   command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)

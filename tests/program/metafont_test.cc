@@ -2,7 +2,7 @@
 // for byte to its expected METAFONT file (the classic ones by the classic
 // call, all of them by --standard), METAFONT compiles it without an error
 // into a character 90 whose TFM width and height are the millimetres of the
-// beginchar line, and the proof command renders it.
+// beginchar line. (The proof command's tests are in proof_test.cc.)
 //
 // Without METAFONT these tests are skipped; when CI is set they fail
 // instead, so a CI run can never pass without having run them.
@@ -21,24 +21,12 @@
 
 #include "support/program_test.h"
 #include "support/test_support.h"
+#include "support/tools.h"
 
 namespace vardek::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool have_tool(const std::string& name) {
-  return run_program("/bin/sh", {"sh", "-c", "command -v " + name}, {}).status == 0;
-}
-
-// Skips the test when a tool is missing, except in CI, where it fails.
-#define REQUIRE_TOOLS(...)                                                        \
-  for (const char* tool : {__VA_ARGS__}) {                                        \
-    if (!have_tool(tool)) {                                                       \
-      if (std::getenv("CI") != nullptr) FAIL() << tool << " is missing in CI";    \
-      GTEST_SKIP() << tool << " is not installed";                                \
-    }                                                                             \
-  }
 
 struct Fixture {
   std::string name;       // base name
@@ -68,15 +56,6 @@ std::vector<Fixture> classic_fixtures() {
   }
   return out;
 }
-
-// The number that follows `key` in `text`.
-double number_after(const std::string& text, const std::string& key) {
-  std::size_t at = text.find(key);
-  if (at == std::string::npos) return NAN;
-  return std::strtod(text.c_str() + at + key.size(), nullptr);
-}
-
-constexpr double kPointsPerMm = 72.27 / 25.4;
 
 // Runs METAFONT on NAME.mf in `dir` for the ljfour printer at 600 dpi, in
 // batch mode (what it says goes to NAME.log).
@@ -402,76 +381,6 @@ TEST(Metafont, WarningsComeWhenMetafontFails) {
     const std::string log = read_file(dir / "out.log");
     EXPECT_EQ(log.find("\n!") != std::string::npos, c.fails) << log.substr(0, 2000);
   }
-}
-
-struct PngSize {
-  unsigned width = 0, height = 0;
-};
-
-PngSize png_size(const std::string& png) {
-  auto be32 = [&](std::size_t at) {
-    return (static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24) |
-           (static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16) |
-           (static_cast<unsigned>(static_cast<unsigned char>(png[at + 2])) << 8) |
-           static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
-  };
-  if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0) return {};
-  return {be32(16), be32(20)};
-}
-
-// The house of the examples, 21.739 mm by 25 mm, drawn with the 0.3 mm pen
-// at 300 dots per inch: the picture at `path` has its size.
-void expect_house_picture(const std::string& path) {
-  const PngSize size = png_size(read_file(path));
-  EXPECT_NEAR(size.width, (21.739 + 0.3) / 25.4 * 300, 2.0);
-  EXPECT_NEAR(size.height, (25.0 + 0.3) / 25.4 * 300, 2.0);
-}
-
-const std::string kProof = std::string(VARDEK_BUILD_DIR) + "/vardek-proof";
-
-TEST(Proof, RendersAFixtureToAPngOfTheCharactersSize) {
-  REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
-  ScratchDir dir;
-  ScratchDir tmp;
-  fs::copy_file(expected_path("house"), dir / "house.mf");
-  const std::string env_tmp = "TMPDIR=" + tmp.path();
-  RunResult r = run_program("/usr/bin/env", {"env", env_tmp, kProof, "house.mf", "house.png", "300"},
-                            {.cwd = dir.path()});
-  ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  EXPECT_EQ(r.output, "- PNG-Datei \"house.png\" geschrieben (300 dpi)\n");
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"house.mf", "house.png"}));
-  EXPECT_TRUE(tmp.list().empty()) << "the scratch directory must be gone";
-  expect_house_picture(dir / "house.png");
-}
-
-TEST(Proof, RendersTheCharacterOfAnyCode) {
-  REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
-  ScratchDir dir;
-  fs::copy_file(std::string(VARDEK_SOURCE_DIR) + "/examples/house.plt", dir / "house.plt");
-  for (const char* code : {"7", "07", "\\", "255"}) {
-    SCOPED_TRACE(code);
-    ASSERT_EQ(vardek({"-k", "-c", code, "house.plt", "house.mf", "25"}, {.cwd = dir.path()})
-                  .status,
-              0);
-    RunResult r = run_program(kProof, {kProof, "house.mf", "house.png", "300"}, {.cwd = dir.path()});
-    ASSERT_EQ(r.status, 0) << r.output << r.errors;
-    expect_house_picture(dir / "house.png");
-  }
-}
-
-TEST(Proof, ShowsMetafontErrorsAndLeavesNoPicture) {
-  REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
-  ScratchDir dir;
-  write_file(dir / "bad.mf", "mode_setup;\nbeginchar(\"Z\",10mm#,10mm#,0);\ndraw (0,0)--(foo;\nendchar;\nend;\n");
-  RunResult r = run_program(kProof, {kProof, "bad.mf", "bad.png"}, {.cwd = dir.path()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.errors.find("- METAFONT meldet Fehler in \"bad.mf\":\n! "), std::string::npos) << r.errors;
-  EXPECT_NE(r.errors.find("l.3 draw (0,0)--(foo;"), std::string::npos) << r.errors;
-  EXPECT_EQ(dir.list(), std::vector<std::string>{"bad.mf"});
-
-  RunResult missing = run_program(kProof, {kProof, "none.mf", "none.png"}, {.cwd = dir.path()});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.errors, "- Fehler beim Oeffnen der METAFONT-Datei \"none.mf\"\n");
 }
 
 }  // namespace
