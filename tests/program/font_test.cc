@@ -11,14 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/program_test.h"
 #include "support/test_support.h"
+#include "support/tools.h"
 
 namespace vardek::test {
 namespace {
@@ -201,26 +200,10 @@ TEST(Font, AFontThatCouldOnlyBeWrittenInPlaceIsRefused) {
   EXPECT_EQ(list_dir(d.sub), std::vector<std::string>{"f.mf"});
 }
 
-bool have_tool(const std::string& name) {
-  return run_program("/bin/sh", {"sh", "-c", "command -v " + name}, {}).status == 0;
-}
-
-// The number that follows `key` in `text` from `at` on.
-double number_after(const std::string& text, const std::string& key, std::size_t at = 0) {
-  at = text.find(key, at);
-  if (at == std::string::npos) return NAN;
-  return std::strtod(text.c_str() + at + key.size(), nullptr);
-}
-
 // METAFONT compiles a font of three drawings; tftopl shows the design size
 // (the first character's height), the codes, and each box in design sizes.
 TEST(Font, MetafontMakesAFontOfThreeCharacters) {
-  for (const char* tool : {"mf", "tftopl"}) {
-    if (!have_tool(tool)) {
-      if (std::getenv("CI") != nullptr) FAIL() << tool << " is missing in CI";
-      GTEST_SKIP() << tool << " is not installed";
-    }
-  }
+  REQUIRE_TOOLS("mf", "tftopl");
   ScratchDir dir;
   write_file(dir / "square.plt", kSquare);
   write_file(dir / "wide.plt", kWide);
