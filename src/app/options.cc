@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "metafont/font_file.h"
+
 namespace vardek {
 
 namespace {
@@ -45,13 +47,9 @@ bool parse_character(const std::string& value, std::string& beginchar_code) {
     beginchar_code = "\"" + value + "\"";
     return true;
   }
-  if (value.size() < 2 || value.size() > 3) return false;
-  int code = 0;
-  for (char c : value) {
-    if (!is_digit(c)) return false;
-    code = code * 10 + (c - '0');
-  }
-  if (code > 255) return false;
+  // One digit alone is the character itself, taken above.
+  const int code = decimal_code(value);
+  if (code < 0) return false;
   beginchar_code = std::to_string(code);
   return true;
 }

@@ -111,9 +111,17 @@ class FontScan {
   bool foreign_ = false;
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
+
+int decimal_code(std::string_view digits) {
+  if (digits.empty() || digits.size() > 3) return -1;
+  int code = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    code = code * 10 + (c - '0');
+  }
+  return code <= 255 ? code : -1;
+}
 
 int character_code(std::string_view text) {
   // A character in quotes may be the comma that ends the argument.
@@ -122,14 +130,7 @@ int character_code(std::string_view text) {
     return static_cast<unsigned char>(text[1]);
   }
   const std::size_t comma = text.find(',');
-  if (comma != std::string_view::npos) text = text.substr(0, comma);
-  if (text.empty() || text.size() > 3) return -1;
-  int code = 0;
-  for (char c : text) {
-    if (!is_digit(c)) return -1;
-    code = code * 10 + (c - '0');
-  }
-  return code <= 255 ? code : -1;
+  return decimal_code(text.substr(0, comma));
 }
 
 FontCheck scan_font(ByteSource& font, int code, FontLayout& layout) {

@@ -39,6 +39,11 @@ struct FontLayout {
   std::uint64_t replaced_end = 0;  // behind its line "endchar;"
 };
 
+// One to three decimal digits as a character code from 0 to 255 ("065"
+// is 65); -1 for anything else. The command line's codes are read by it
+// too.
+int decimal_code(std::string_view digits);
+
 // The code of beginchar's first argument as vardek writes it: a character
 // in double quotes ("A" is 65) or a decimal number from 0 to 255; -1 for
 // anything else.

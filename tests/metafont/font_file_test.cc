@@ -47,6 +47,17 @@ TEST(FontFile, CharacterCodesAsLettersAndNumbers) {
   for (const auto& c : cases) EXPECT_EQ(character_code(c.text), c.code) << c.text;
 }
 
+TEST(FontFile, DecimalCodes) {
+  const struct {
+    std::string digits;
+    int code;
+  } cases[] = {
+      {"0", 0},   {"7", 7},     {"065", 65}, {"255", 255}, {"256", -1},
+      {"", -1},   {"1234", -1}, {"6a", -1},  {"6,", -1},   {"+65", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decimal_code(c.digits), c.code) << c.digits;
+}
+
 // The head of a small font, and characters as vardek writes them.
 const std::string kHead =
     "% METAFONT-Quelltext f.mf, erzeugt aus a.plt\n% vardek-Zeichensatz\nmode_setup;\nfont_size 10.000mm#;\n";
