@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "metafont/font_head.h"
@@ -24,15 +25,18 @@ class FontScan {
  public:
   FontScan(int code, FontLayout& layout) : code_(code), layout_(layout) {}
 
-  // Takes the next bytes of the file; false once it is no font.
+  // Takes the next bytes of the file; false once it is no font. A font
+  // may hold a character of millions of lines: they are found by memchr,
+  // not byte by byte.
   bool take(const char* data, std::size_t size) {
-    for (std::size_t i = 0; i < size && !foreign_; ++i) {
-      if (data[i] == '\n') {
-        end_line(at_ + i + 1);
-      } else {
-        if (length_ < start_.size()) start_[length_] = data[i];
-        ++length_;
-      }
+    const char* p = data;
+    const char* const end = data + size;
+    while (p != end && !foreign_) {
+      const auto* line_end = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      keep(p, static_cast<std::size_t>((line_end != nullptr ? line_end : end) - p));
+      if (line_end == nullptr) break;
+      p = line_end + 1;
+      end_line(at_ + static_cast<std::uint64_t>(p - data));
     }
     at_ += size;
     return !foreign_;
@@ -46,6 +50,12 @@ class FontScan {
 
  private:
   enum class State { kHead, kBetween, kCharacter, kTail };
+
+  // Adds `size` bytes to the line under way, keeping its first ones.
+  void keep(const char* bytes, std::size_t size) {
+    if (length_ < start_.size()) std::memcpy(start_.data() + length_, bytes, std::min(size, start_.size() - length_));
+    length_ += size;
+  }
 
   std::string_view line() const { return {start_.data(), std::min(length_, start_.size())}; }
   bool line_is(std::string_view text) const { return length_ == text.size() && line() == text; }
