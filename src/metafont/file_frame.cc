@@ -39,12 +39,7 @@ std::string file_head(const Character& character) {
 std::string height_and_depth(const Character& character) {
   if (character.depth_thousandths == 0) return millimetres_text(character.height_mm) + "mm#,0";
   const auto height = static_cast<std::int64_t>(character.height_mm) * 1000 - character.depth_thousandths;
-  char text[kMaxMillimetresChars];
-  std::string out(text,
-                  format_thousandths(text, height < 0, static_cast<std::uint64_t>(height < 0 ? -height : height)));
-  out += "mm#,";
-  out.append(text, format_thousandths(text, false, static_cast<std::uint64_t>(character.depth_thousandths)));
-  return out + "mm#";
+  return thousandths_text(height) + "mm#," + thousandths_text(character.depth_thousandths) + "mm#";
 }
 
 // The beginchar line (the character's code, the width as written, height

@@ -21,9 +21,7 @@ constexpr std::string_view kFillEnd = "endgroup;\n";
 // Writes thousandths of a millimetre as METAFONT reads them, "12.345mm",
 // at `out`; returns the end.
 char* append_grid_number(char* out, std::int64_t value) {
-  const std::uint64_t magnitude =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  return append_text(format_thousandths(out, value < 0, magnitude), "mm");
+  return append_text(format_signed_thousandths(out, value), "mm");
 }
 
 // Writes one contour as a fill statement.

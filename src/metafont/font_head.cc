@@ -16,11 +16,7 @@ constexpr std::int32_t kMaxDesignSizeMm = 719;
 
 // A length of `thousandths` of a millimetre in sharp units, as the
 // parameters are given.
-std::string sharp(std::int64_t thousandths) {
-  char text[kMaxMillimetresChars];
-  const std::uint64_t magnitude = static_cast<std::uint64_t>(thousandths < 0 ? -thousandths : thousandths);
-  return std::string(text, format_thousandths(text, thousandths < 0, magnitude)) + "mm#";
-}
+std::string sharp(std::int64_t thousandths) { return thousandths_text(thousandths) + "mm#"; }
 
 // `quad` thousandths divided by `parts`, to the nearest thousandth.
 std::int64_t share(std::int64_t quad, std::int64_t parts) { return (quad + parts / 2) / parts; }

@@ -98,6 +98,11 @@ std::string precise_millimetres_text(double value) {
   return {number, format_precise_millimetres(number, value)};
 }
 
+std::string thousandths_text(std::int64_t thousandths) {
+  char number[kMaxMillimetresChars];
+  return {number, format_signed_thousandths(number, thousandths)};
+}
+
 CharacterScale compute_scale(const DrawingExtent& extent, float height_mm) {
   // A drawing without a segment keeps a square box and draws nothing.
   if (extent.empty()) return {height_mm, 0.0f};

@@ -24,6 +24,14 @@ inline constexpr std::size_t kMaxMillimetresChars = 64;
 // the end.
 char* format_thousandths(char* out, bool negative, std::uint64_t thousandths);
 
+// Writes a signed number of thousandths as format_thousandths does.
+// Returns the end.
+inline char* format_signed_thousandths(char* out, std::int64_t thousandths) {
+  const std::uint64_t magnitude =
+      thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths) : static_cast<std::uint64_t>(thousandths);
+  return format_thousandths(out, thousandths < 0, magnitude);
+}
+
 // Writes `value` widened to double as "%4.3f" prints it: the exact value of
 // the float rounded to three decimals, halfway cases to even, '-' for any
 // negative sign (so -0.000 appears). Returns the end.
@@ -37,6 +45,8 @@ char* format_precise_millimetres(char* out, double value);
 // `value` as format_millimetres or format_precise_millimetres writes it.
 std::string millimetres_text(float value);
 std::string precise_millimetres_text(double value);
+// `thousandths` as format_signed_thousandths writes it.
+std::string thousandths_text(std::int64_t thousandths);
 
 // Copies `text` to `out`; returns the end.
 inline char* append_text(char* out, std::string_view text) {

@@ -134,6 +134,24 @@ TEST(FormatThousandths, WritesUnitsAPointAndThreeDecimals) {
   }
 }
 
+TEST(FormatThousandths, SignedNumbersTakeTheirSignFromTheValue) {
+  const struct {
+    std::int64_t thousandths;
+    const char* text;
+  } cases[] = {
+      {0, "0.000"},
+      {-42, "-0.042"},
+      {12345, "12.345"},
+      {INT64_MAX, "9223372036854775.807"},
+      {INT64_MIN, "-9223372036854775.808"},
+  };
+  for (const auto& c : cases) {
+    char text[kMaxMillimetresChars];
+    EXPECT_EQ(std::string(text, format_signed_thousandths(text, c.thousandths)), c.text) << c.thousandths;
+    EXPECT_EQ(thousandths_text(c.thousandths), c.text) << c.thousandths;
+  }
+}
+
 TEST(CoordinateText, WritesEveryOffsetAsFormatMillimetresDoes) {
   const float scale = compute_scale([] {
     DrawingExtent e;
