@@ -1,8 +1,8 @@
 // Files as the run meets them: the standard descriptors, the drawing and
-// the font opened for reading, what makes two names the same file, the
-// private files of the run, and plain writes, rewinds and closes of a
-// descriptor. Failures come back as -1 or false, with errno as the system
-// left it.
+// the font opened for reading, whether anything is at a name, what makes
+// two names the same file, the private files of the run, and plain reads
+// at an offset, writes, rewinds and closes of a descriptor. Failures come
+// back as -1 or false, with errno as the system left it.
 
 #ifndef VARDEK_PLATFORM_FILES_H_
 #define VARDEK_PLATFORM_FILES_H_
