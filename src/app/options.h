@@ -43,8 +43,9 @@ std::string version_text();
 // character other than '"' in quotes, or two or three digits as the code
 // 0 to 255. False when the value is neither.
 bool parse_character(const std::string& value, std::string& beginchar_code);
-// The greatest height of a character in millimetres, and so of its depth.
-inline constexpr std::int32_t kMaxHeightMm = 32767;
+// The greatest height of a character in millimetres, and so of its depth:
+// the height is read as a 16-bit integer (parse_height, scan_int16).
+inline constexpr std::int32_t kMaxHeightMm = INT16_MAX;
 
 // The depth option's value, a decimal number of millimetres from 0 to
 // kMaxHeightMm with at most three decimals (a decimal comma is fine), in
