@@ -53,7 +53,8 @@ class FontScan {
 
   // Adds `size` bytes to the line under way, keeping its first ones.
   void keep(const char* bytes, std::size_t size) {
-    if (length_ < start_.size()) std::memcpy(start_.data() + length_, bytes, std::min(size, start_.size() - length_));
+    if (length_ < start_.size())
+      std::memcpy(start_.data() + length_, bytes, std::min(size, start_.size() - length_));
     length_ += size;
   }
 
