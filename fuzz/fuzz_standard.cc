@@ -82,6 +82,10 @@ struct Witness : PathSink {
     points.push_back({kind, x, y});
     if (next) next->fill_point(kind, x, y);
   }
+  void set_ink(double width, double tone) override {
+    points.push_back({PathKind::kInk, width, tone});
+    if (next) next->set_ink(width, tone);
+  }
 };
 
 // Passes statements to the plotter and checks how much ink each one made.
@@ -197,6 +201,8 @@ bool well_formed(const std::vector<PathPoint>& points) {
       case PathKind::kContour:
       case PathKind::kEdge:
         if (!is_fill_kind(before)) return false;
+        break;
+      case PathKind::kInk:
         break;
     }
     contour = p.kind == PathKind::kEdge ? contour + 1 : 1;

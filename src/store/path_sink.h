@@ -1,6 +1,6 @@
 // What the standard reading draws into: the ink of a drawing as paths and
-// filled areas. An interface, so that the reading can feed the path store
-// or a test's recorder alike.
+// filled areas, and the pen they are drawn with. An interface, so that the
+// reading can feed the path store or a test's recorder alike.
 
 #ifndef VARDEK_STORE_PATH_SINK_H_
 #define VARDEK_STORE_PATH_SINK_H_
@@ -16,8 +16,12 @@ enum class PathKind : std::uint8_t {
   kFill = 3,     // a filled area starts: the first point of its first contour
   kContour = 4,  // another contour of the same area starts at this point
   kEdge = 5,     // the contour under way goes on to this point
+  kInk = 6,      // not a point: the ink of what follows, x its width, y its tone
 };
-inline constexpr bool is_fill_kind(PathKind kind) { return kind >= PathKind::kFill; }
+inline constexpr bool is_fill_kind(PathKind kind) { return kind >= PathKind::kFill && kind <= PathKind::kEdge; }
+
+// The tone of ink that erases: what it draws or fills turns white.
+inline constexpr double kEraseTone = -1;
 
 struct PathPoint {
   PathKind kind;
@@ -39,14 +43,23 @@ class PathSink {
   // store keeps them). The next line after a fill starts a new path; the
   // current point stays where it was.
   virtual void fill_point(PathKind kind, double x, double y) = 0;
-  // The same for a run of points: a kStart is a move, a kLine a line, the
-  // others points of a filled area.
+  // The ink of the lines and fills that follow: a round pen `width` units
+  // of the drawing wide (0: the thinnest line the output draws), in
+  // `tone`: kEraseTone erases; any other, from 0 up to 1, is the share of
+  // its area a fill covers with ink, while lines are black. Until the
+  // first call, the ink is the output's own pen, black and solid. A change
+  // of ink ends the path under way.
+  virtual void set_ink(double width, double tone) = 0;
+  // The same for a run of points: a kStart is a move, a kLine a line, a
+  // kInk the ink, the others points of a filled area.
   virtual void add_points(const PathPoint* points, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       if (points[i].kind == PathKind::kStart) {
         move_to(points[i].x, points[i].y);
       } else if (points[i].kind == PathKind::kLine) {
         line_to(points[i].x, points[i].y);
+      } else if (points[i].kind == PathKind::kInk) {
+        set_ink(points[i].x, points[i].y);
       } else {
         fill_point(points[i].kind, points[i].x, points[i].y);
       }

@@ -130,7 +130,7 @@ void PathStore::add_points(const PathPoint* points, std::size_t count) {
   std::uint64_t lines = 0;
   std::uint64_t records = 0;
   constexpr std::size_t kRecord = path_record_size(PathUnits::kExact);
-  auto put_record = [&](PathKind kind, double x, double y) {
+  auto put_record = [&](PathKind kind, double x, double y, bool point) {
     if (static_cast<std::size_t>(limit - at) < kRecord) {
       spool_.appended(static_cast<std::size_t>(at - begin));
       spool_.flush();
@@ -141,7 +141,7 @@ void PathStore::add_points(const PathPoint* points, std::size_t count) {
     std::memcpy(at + 1, &x, sizeof x);
     std::memcpy(at + 9, &y, sizeof y);
     at += kRecord;
-    extent.include(x, y);
+    if (point) extent.include(x, y);
     ++records;
   };
   bool moved = moved_;
@@ -150,18 +150,22 @@ void PathStore::add_points(const PathPoint* points, std::size_t count) {
     const PathPoint& p = points[i];
     if (p.kind == PathKind::kStart) {
       moved = true;
+    } else if (p.kind == PathKind::kInk) {
+      put_record(p.kind, p.x, p.y, false);
+      moved = true;
+      continue;
     } else if (is_fill_kind(p.kind)) {
       // A fill leaves the current point where it was.
-      put_record(p.kind, p.x, p.y);
+      put_record(p.kind, p.x, p.y, true);
       lines += p.kind == PathKind::kEdge;
       moved = true;
       continue;
     } else {
       if (moved) {
-        put_record(PathKind::kStart, x, y);
+        put_record(PathKind::kStart, x, y, true);
         moved = false;
       }
-      put_record(PathKind::kLine, p.x, p.y);
+      put_record(PathKind::kLine, p.x, p.y, true);
       ++lines;
     }
     x = p.x;

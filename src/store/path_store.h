@@ -8,7 +8,9 @@
 // Filled areas go the same way, as contours (geometry/polygon_fill.h): a fill
 // starts with the first point of its first contour, another contour of the
 // same fill starts with its first point, and the points of a contour
-// follow it; the fill ends at the next record of any other kind.
+// follow it; the fill ends at the next record of any other kind. A kInk
+// record (set_ink) says how what follows is drawn; its x and y are no
+// point and leave the extent alone.
 //
 // Spool file format: one record per point, in drawing order, no header and
 // no trailer: a kind byte (PathKind), then x and y in the machine's byte
@@ -109,6 +111,11 @@ class PathStore final : public PathSink {
     ++lines_;
     if (++unticked_ == kTickEvery) tick();
   }
+  // Only in a store of exact coordinates.
+  void set_ink(double width, double tone) override {
+    put_record(PathKind::kInk, width, tone);
+    moved_ = true;
+  }
   // Only in a store of exact coordinates. Every point of a contour but its
   // first counts as a line.
   void fill_point(PathKind kind, double x, double y) override {
@@ -162,6 +169,10 @@ class PathStore final : public PathSink {
   static constexpr std::uint64_t kTickEvery = 4096;
 
   void put(PathKind kind, double x, double y) {
+    put_record(kind, x, y);
+    extent_.include(x, y);
+  }
+  void put_record(PathKind kind, double x, double y) {
     if (spool_.room() < record_size_) spool_.flush();
     char* record = spool_.append_at();
     record[0] = static_cast<char>(kind);
@@ -175,7 +186,6 @@ class PathStore final : public PathSink {
     }
     spool_.appended(record_size_);
     ++records_;
-    extent_.include(x, y);
   }
   void tick();
 

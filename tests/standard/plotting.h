@@ -45,11 +45,17 @@ struct Paths : PathSink {
   std::vector<Path> paths;
   // Filled areas: contours, each fill starting a new list.
   std::vector<std::vector<Path>> fills;
+  // Each change of ink: its width and tone.
+  std::vector<Point> inks;
   Point pending;
   bool moved = true;
   void move_to(double x, double y) override;
   void line_to(double x, double y) override;
   void fill_point(PathKind kind, double x, double y) override;
+  void set_ink(double width, double tone) override {
+    inks.push_back({width, tone});
+    moved = true;
+  }
 };
 
 // A drawing read in several ways: whole, a byte at a time, in pieces

@@ -104,6 +104,8 @@ TEST(PathStore, RunsOfPointsAreStoredAsSinglePointsAre) {
       points.push_back({PathKind::kEdge, 1.0 * i + 1, 5});
       points.push_back({PathKind::kEdge, 1.0 * i + 1, 6});
     }
+    // The ink changes in the middle of a path: a new one starts.
+    if (i % 1300 == 625) points.push_back({PathKind::kInk, 1e12, kEraseTone});
     points.push_back({PathKind::kLine, i * 0.5 + 1, i % 300 - 150.0});
   }
   test::PathStoreFixture single, batched;
@@ -112,6 +114,8 @@ TEST(PathStore, RunsOfPointsAreStoredAsSinglePointsAre) {
       single.paths.move_to(p.x, p.y);
     } else if (p.kind == PathKind::kLine) {
       single.paths.line_to(p.x, p.y);
+    } else if (p.kind == PathKind::kInk) {
+      single.paths.set_ink(p.x, p.y);
     } else {
       single.paths.fill_point(p.kind, p.x, p.y);
     }
@@ -129,6 +133,7 @@ TEST(PathStore, RunsOfPointsAreStoredAsSinglePointsAre) {
   const PathExtent a = single.paths.extent(), b = batched.paths.extent();
   EXPECT_EQ(std::tie(b.min_x, b.max_x, b.min_y, b.max_y), std::tie(a.min_x, a.max_x, a.min_y, a.max_y));
   EXPECT_EQ(b.min_y, -7487.5);
+  EXPECT_EQ(b.max_x, 29700.0);  // the ink's width is no point
   EXPECT_EQ(batched.console_text.str(), single.console_text.str());
   EXPECT_EQ(batched.console_text.str().size(), (30000u + 43 * 4) / 10);
   // A line after a fill starts a new path at the current point, which the
@@ -139,6 +144,11 @@ TEST(PathStore, RunsOfPointsAreStoredAsSinglePointsAre) {
   EXPECT_EQ(back[3], (PathPoint{PathKind::kContour, 0, 5}));
   EXPECT_EQ(back[6], (PathPoint{PathKind::kStart, 0, 0}));
   EXPECT_EQ(back[7], (PathPoint{PathKind::kLine, 1, -150}));
+  const auto ink = std::find_if(back.begin(), back.end(), [](const PathPoint& p) { return p.kind == PathKind::kInk; });
+  ASSERT_TRUE(ink != back.end() && ink + 2 < back.end());
+  EXPECT_EQ(*ink, (PathPoint{PathKind::kInk, 1e12, kEraseTone}));
+  EXPECT_EQ(ink[1], (PathPoint{PathKind::kStart, 313, -126}));
+  EXPECT_EQ(ink[2], (PathPoint{PathKind::kLine, 313.5, -125}));
 }
 
 TEST(PathStore, ReportsWriteAndReadFailures) {
