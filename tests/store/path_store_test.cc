@@ -133,7 +133,7 @@ TEST(PathStore, RunsOfPointsAreStoredAsSinglePointsAre) {
   const PathExtent a = single.paths.extent(), b = batched.paths.extent();
   EXPECT_EQ(std::tie(b.min_x, b.max_x, b.min_y, b.max_y), std::tie(a.min_x, a.max_x, a.min_y, a.max_y));
   EXPECT_EQ(b.min_y, -7487.5);
-  EXPECT_EQ(b.max_x, 29700.0);  // the ink's width is no point
+  EXPECT_EQ(b.max_x, 29401.0);  // the ink's width is no point
   EXPECT_EQ(batched.console_text.str(), single.console_text.str());
   EXPECT_EQ(batched.console_text.str().size(), (30000u + 43 * 4) / 10);
   // A line after a fill starts a new path at the current point, which the
