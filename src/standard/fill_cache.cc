@@ -6,16 +6,20 @@
 
 namespace vardek {
 
-const WorkedFill* FillCache::fill(const FillKey& key, const PolygonBuffer& polygon, const Strokes& strokes) {
-  if (key_ == key) {
+const WorkedFill* FillCache::fill(const FillKey& key, const PolygonBuffer& polygon, const Strokes& strokes,
+                                  const FillInk& ink) {
+  if (key_ == key && drawn_in_ == ink) {
     if (drawn_whole_ || drawn_with_ == strokes) return nullptr;
+  } else if (key_ == key) {
+    forget_drawn();
   } else {
     key_ = key;
     drawn_whole_ = false;
     drawn_with_.reset();
     work_out(key, polygon);
   }
-  if (!worked_.outline && worked_.lines.empty()) {
+  drawn_in_ = ink;
+  if (!worked_.outline && !worked_.hatched) {
     drawn_whole_ = true;
   } else if (strokes.line_type.solid()) {
     drawn_whole_ = true;
@@ -28,6 +32,7 @@ const WorkedFill* FillCache::fill(const FillKey& key, const PolygonBuffer& polyg
 void FillCache::work_out(const FillKey& key, const PolygonBuffer& polygon) {
   worked_.contours.clear();
   worked_.lines.clear();
+  worked_.hatched = false;
   // The budget grows with every point the buffer has taken since.
   budget_ = std::min(budget_ + (polygon.added() - budget_points_) * kFillWorkPerPoint, std::uint64_t{1} << 62);
   budget_points_ = polygon.added();
@@ -47,9 +52,11 @@ void FillCache::work_out(const FillKey& key, const PolygonBuffer& polygon) {
     }
   }
   // Hatching too dense to draw line by line looks solid.
-  worked_.outline = done == Hatching::kTooComplex ||
-                    (done == Hatching::kTooDense && !fill_area(rings, key.rule, window, worked_.contours, &work));
-  if (done != Hatching::kDrawn) worked_.lines.clear();
+  const bool area = done == Hatching::kTooDense || (done == Hatching::kDrawn && key.with_area);
+  worked_.outline =
+      done == Hatching::kTooComplex || (area && !fill_area(rings, key.rule, window, worked_.contours, &work));
+  worked_.hatched = done == Hatching::kDrawn;
+  if (!worked_.hatched) worked_.lines.clear();
   if (worked_.outline) complex_version_ = polygon.version();
   budget_ -= std::min(budget_, work);
 }

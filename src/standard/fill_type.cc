@@ -26,7 +26,13 @@ bool FillType::set(const double* v, std::size_t n) {
       if (std::isnan(v[1])) return false;
       level_ = std::clamp(v[1], 0.0, 100.0);
     }
-  } else if (type != 1 && type != 2 && type != 11 && type != 21 && type != 22) {
+  } else if (type == 21) {
+    if (n >= 2) {
+      const double pattern = std::round(v[1]);
+      if (!(pattern >= 1 && pattern <= 6)) return false;
+      pattern_ = static_cast<int>(pattern);
+    }
+  } else if (type != 1 && type != 2 && type != 11 && type != 22) {
     return false;
   }
   type_ = static_cast<int>(type);

@@ -17,10 +17,12 @@ void Ink::fill(const std::vector<Ring>& contours) {
   for (const Ring& ring : contours) {
     if (ring.size() >= 3) points += ring.size();
   }
-  if (points > points_left_ || exhausted_) {
+  if (points == 0) return;
+  if (points + ink_due_ > points_left_ || exhausted_) {
     exhausted_ = true;
     return;
   }
+  if (ink_due_) add_ink();
   PathKind kind = PathKind::kFill;
   for (const Ring& ring : contours) {
     if (ring.size() < 3) continue;

@@ -3,6 +3,8 @@
 // paths, in batches (flush() hands on the rest). A path goes on while the
 // pen draws on from where it got to; a lift, a move without drawing and
 // the window's edge end it. Filled areas go the same way, as contours.
+// The ink they are drawn with (set_ink) is handed on before the first line
+// or fill it applies to, and only when it changes.
 //
 // A drawing may put at most kMaxInkPoints points on the paper. METAFONT
 // compiles that many in a minute or two; far beyond, a few bytes of line
@@ -35,6 +37,15 @@ class Ink {
   // The window, or nullptr.
   const Rect* window() const { return has_window_ ? &window_ : nullptr; }
 
+  // The ink of what is drawn from now on (PathSink::set_ink); a change
+  // ends the path under way.
+  void set_ink(double width, double tone) {
+    if (width == width_ && tone == tone_) return;
+    width_ = width;
+    tone_ = tone;
+    ink_due_ = !sent_ || width != sent_width_ || tone != sent_tone_;
+    open_ = false;
+  }
   // A line the pen draws from `from` to `to`; a dot when they are the same.
   void line(Point from, Point to) {
     if (lines_left_ == 0) {
@@ -76,11 +87,13 @@ class Ink {
   void visible_line(Point a, Point b, bool cut_end) {
     const bool starts = !open_ || a != last_;
     if (!starts && a == b) return;  // a dot where the path already is
-    if (exhausted_ || points_left_ < (starts ? 2u : 1u)) {
+    const bool ink = starts && ink_due_;
+    if (exhausted_ || points_left_ < (starts ? 2u : 1u) + ink) {
       exhausted_ = true;
       open_ = false;
       return;
     }
+    if (ink) add_ink();
     if (starts) add(PathKind::kStart, a);
     add(PathKind::kLine, b);
     last_ = b;
@@ -90,6 +103,13 @@ class Ink {
     --points_left_;
     if (count_ == kBatch) flush();
     points_[count_++] = {kind, p.x, p.y};
+  }
+  void add_ink() {
+    add(PathKind::kInk, {width_, tone_});
+    sent_width_ = width_;
+    sent_tone_ = tone_;
+    sent_ = true;
+    ink_due_ = false;
   }
 
   PathSink& sink_;
@@ -101,6 +121,10 @@ class Ink {
   Rect window_;
   bool open_ = false;  // a path is under way, and ends at last_
   Point last_;
+  double width_ = 0, tone_ = 1;  // of the ink
+  bool ink_due_ = true;          // the ink is to be handed on before what it draws
+  double sent_width_ = 0, sent_tone_ = 0;  // the ink handed on last
+  bool sent_ = false;
   std::uint64_t points_left_;
   std::uint64_t lines_left_ = kMaxInkLines;
   bool exhausted_ = false;

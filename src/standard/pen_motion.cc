@@ -24,7 +24,7 @@ Point Hpgl2Plotter::target(double x, double y, bool absolute) const {
 }
 
 void Hpgl2Plotter::move_pairs(const double* v, std::size_t n, bool absolute) {
-  if (polygon_.collecting() || !down_ || pen_ <= 0 || coordinates_.scaling() || coordinates_.rotation() != 0 ||
+  if (polygon_.collecting() || !down_ || coordinates_.scaling() || coordinates_.rotation() != 0 ||
       !line_type_.solid()) {
     for (std::size_t i = 0; i + 1 < n; i += 2) move(target(v[i], v[i + 1], absolute));
     return;
@@ -33,6 +33,8 @@ void Hpgl2Plotter::move_pairs(const double* v, std::size_t n, bool absolute) {
   // paper, in batches.
   Point batch[256];
   std::size_t held = 0;
+  ink_.set_ink(line_width_, line_tone_);
+  if (line_tone_ == kEraseTone) forget_drawn();
   Point at = position_;
   for (std::size_t i = 0; i + 1 < n; i += 2) {
     const Point p = absolute ? Point{v[i], v[i + 1]} : at + Point{v[i], v[i + 1]};
@@ -55,7 +57,9 @@ void Hpgl2Plotter::set_pen(bool down) {
 }
 
 void Hpgl2Plotter::ink_line(Point from, Point to) {
-  if (pen_ > 0) line_type_.line(from, to, diagonal(), ink_);
+  ink_.set_ink(line_width_, line_tone_);
+  if (line_tone_ == kEraseTone) forget_drawn();
+  line_type_.line(from, to, diagonal(), ink_);
 }
 
 bool Hpgl2Plotter::move(Point target) {
@@ -80,7 +84,7 @@ void Hpgl2Plotter::encoded_step(const EncodedStep& step) {
   // (a dashed line walks its patterns even where it draws nothing).
   if (ink_.exhausted()) return;
   if (step.kind == EncodedStep::Kind::kSelectPen) {
-    if (!polygon_.collecting()) pen_ = step.pen;
+    if (!polygon_.collecting()) use_pen(step.pen);
     return;
   }
   set_pen(!step.pen_up);

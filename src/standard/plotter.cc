@@ -65,12 +65,19 @@ const Hpgl2Plotter::Statement* Hpgl2Plotter::find_statement(Mnemonic m) {
       {mnemonic("EW"), false, [](P& p, A a) { p.wedge(a.v, a.n, false); }},
       {mnemonic("WG"), false, [](P& p, A a) { p.wedge(a.v, a.n, true); }},
       {mnemonic("SP"), false, [](P& p, A a) { p.select_pen(a.v, a.n); }},
+      {mnemonic("PW"), false, [](P& p, A a) { if (p.pens_.width(a.v, a.n)) p.update_ink(); }},
+      {mnemonic("WU"), false, [](P& p, A a) { if (p.pens_.width_unit(a.v, a.n)) p.update_ink(); }},
+      {mnemonic("NP"), false, [](P& p, A a) { p.palette_size(a.v, a.n); }},
+      {mnemonic("PC"), false, [](P& p, A a) { if (p.pens_.colour(a.v, a.n)) p.update_ink(); }},
+      {mnemonic("CR"), false, [](P& p, A a) { if (p.pens_.colour_range(a.v, a.n)) p.update_ink(); }},
+      {mnemonic("TR"), false, [](P& p, A a) { if (a.n == 0 || (a.n == 1 && (a.v[0] == 0 || a.v[0] == 1))) p.opaque_ = a.n == 1 && a.v[0] == 0; }},
       {mnemonic("CT"), false, [](P& p, A a) { p.chord_tolerance(a.v, a.n); }},
       {mnemonic("LT"), false, [](P& p, A a) { p.line_type_.set(a.v, a.n, p.position_); }},
       {mnemonic("UL"), false, [](P& p, A a) { p.line_type_.define(a.v, a.n); }},
-      {mnemonic("IP"), false, [](P& p, A a) { if (p.coordinates_.input_p1p2(a.v, a.n)) p.line_type_.clear_residue(); }},
+      {mnemonic("IP"), false,
+       [](P& p, A a) { if (p.coordinates_.input_p1p2(a.v, a.n)) { p.line_type_.clear_residue(); p.update_ink(); } }},
       {mnemonic("IR"), false,
-       [](P& p, A a) { if (p.coordinates_.input_relative(a.v, a.n)) p.line_type_.clear_residue(); }},
+       [](P& p, A a) { if (p.coordinates_.input_relative(a.v, a.n)) { p.line_type_.clear_residue(); p.update_ink(); } }},
       {mnemonic("SC"), false, [](P& p, A a) { p.coordinates_.scale(a.v, a.n); }},
       {mnemonic("RO"), false, [](P& p, A a) { p.rotate(a.v, a.n); }},
       {mnemonic("IW"), false, [](P& p, A a) { if (p.coordinates_.input_window(a.v, a.n)) p.update_window(); }},
@@ -128,7 +135,10 @@ void Hpgl2Plotter::statement(Mnemonic m, const double* v, std::size_t n, bool fi
 
 void Hpgl2Plotter::initialize() {
   coordinates_.initialize();
+  pens_.reset();
+  if (pen_ >= pens_.size()) pen_ = pens_.selected(pen_);
   set_defaults();
+  update_ink();
   position_ = {0, 0};
   paper_ = coordinates_.to_paper(position_);
   carriage_ = position_;
@@ -143,6 +153,7 @@ void Hpgl2Plotter::set_defaults() {
   chord_tolerance_ = false;
   polygon_.reset();
   fill_type_ = FillType();
+  opaque_ = false;
   line_type_.reset();
   labels_.reset();
 }
@@ -167,8 +178,32 @@ const HersheyFont* Hpgl2Plotter::font() {
 
 void Hpgl2Plotter::select_pen(const double* v, std::size_t n) {
   if (n > 1) return;
-  pen_ = n == 0 ? 0 : static_cast<int>(clamped_parameter(std::round(v[0])));
+  use_pen(n == 0 ? 0 : v[0]);
+}
+
+void Hpgl2Plotter::use_pen(double pen) {
+  const int selected = pens_.selected(pen);
+  if (selected < 0) return;
+  pen_ = selected;
   line_type_.clear_residue();
+  update_ink();
+}
+
+void Hpgl2Plotter::palette_size(const double* v, std::size_t n) {
+  if (!pens_.palette_size(v, n)) return;
+  // A pen beyond the new palette wraps round into it.
+  if (pen_ >= pens_.size()) use_pen(pen_);
+  update_ink();
+}
+
+void Hpgl2Plotter::update_ink() {
+  line_width_ = pens_.width_on_paper(pen_, diagonal());
+  line_tone_ = pens_.white(pen_) ? kEraseTone : 1;
+}
+
+void Hpgl2Plotter::forget_drawn() {
+  fills_.forget_drawn();
+  last_outline_.reset();
 }
 
 void Hpgl2Plotter::chord_tolerance(const double* v, std::size_t n) {

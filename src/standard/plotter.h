@@ -1,10 +1,11 @@
 // The standard reading's plotter: carries out HP-GL/2 statements as an
 // HP-GL/2 plotter does and puts the ink on the paper (Ink).
 //
-// The pen starts up at (0, 0) in absolute mode with pen 1 selected; every
-// pen from 1 up draws, pen 0 (SP0, SP;) moves without drawing. Statements
-// that do not change where ink goes are ignored; a statement with
-// parameters it cannot use is ignored whole. What each statement does:
+// The pen starts up at (0, 0) in absolute mode with pen 1 selected. Every
+// pen draws; the white pen (pen 0 of HP's default palette, or any pen PC
+// makes white) erases. Statements that do not change where ink goes are
+// ignored; a statement with parameters it cannot use is ignored whole.
+// What each statement does:
 //
 // - IN, DF: reset as HP's reference gives (IN also P1/P2, rotation, and
 //   the pen up at (0, 0); the selected pen survives both).
@@ -26,9 +27,19 @@
 //   even-odd, or non-zero with FP1).
 // - FT: the fill type of RA, RR, WG and FP (fill_type.h); hatch lines are
 //   drawn with the pen in the line type, through the origin of plotter
-//   units. A fill too complex to work out (geometry/polygon_fill.h), or beyond the
-//   work budget (fill_cache.h), is drawn as its outline; hatching denser
-//   than kMaxHatchLines lines is filled solid.
+//   units. A fill too complex to work out (geometry/polygon_fill.h), or
+//   beyond the work budget (fill_cache.h), is drawn as its outline;
+//   hatching denser than kMaxHatchLines lines is filled solid. Shades
+//   (FT10, and fills in a colour) and PCL patterns (FT21) go to the output
+//   as areas with their tone (store/path_sink.h).
+// - TR: with TR0 (opaque), a fill that leaves paper between its ink (a
+//   hatching, a shade, a pattern) first erases its area; so does a fill in
+//   a colour whatever TR says (a colour's dither is opaque). TR1, the
+//   default, leaves the paper under such a fill as it was.
+// - SP, PW, WU, NP, PC, CR: pens, their widths and colours (pens.h). A
+//   line is drawn as wide as its pen; hatching and dashes too, labels with
+//   the thinnest line (their stroke comes from the font). The width is on
+//   the paper: the output scales it with the drawing.
 // - IP, IR, SC, RO, IW: coordinate systems and the clip window
 //   (coordinates.h).
 // - LB and the statements that shape labels (labels.h); CP moves the pen
@@ -75,6 +86,7 @@
 #include "standard/ink.h"
 #include "standard/labels.h"
 #include "standard/line_types.h"
+#include "standard/pens.h"
 #include "standard/polygon_buffer.h"
 #include "store/path_sink.h"
 
@@ -134,6 +146,18 @@ class Hpgl2Plotter : public Hpgl2Handler {
   const HersheyFont* font();
   // SP, CT, RO.
   void select_pen(const double* values, std::size_t count);
+  // The pen numbered `pen` (SP, PE), as the palette maps it.
+  void use_pen(double pen);
+  // NP: the palette, and the pen selected in it.
+  void palette_size(const double* values, std::size_t count);
+  // The ink of lines and labels follows the pen, its width and colour, and
+  // P1 and P2 (relative widths): after any of them changes.
+  void update_ink();
+  // Ink that erases is about to be drawn: what was drawn before may show
+  // again, so no outline or fill counts as drawn already.
+  void forget_drawn();
+  // The ink of a fill in the selected pen with the fill type.
+  FillInk fill_ink() const;
   void chord_tolerance(const double* values, std::size_t count);
   void rotate(const double* values, std::size_t count);
 
@@ -210,13 +234,19 @@ class Hpgl2Plotter : public Hpgl2Handler {
   std::vector<Point> curve_;      // the points of the curve under way
   PolygonBuffer polygon_;
   FillType fill_type_;
+  bool opaque_ = false;  // TR0
   FillCache fills_;
+  Pens pens_;
+  double line_width_ = 0;  // the ink of lines: the pen's width on the paper
+  double line_tone_ = 1;   // black, or kEraseTone
   // The last outline EP drew, and what it was drawn from and with: the
   // same outline again adds nothing.
   struct OutlineKey {
     std::uint64_t polygon_version;
     std::optional<Rect> window;
     Strokes strokes;
+    double width;
+    double tone;
     friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
   };
   std::optional<OutlineKey> last_outline_;

@@ -11,10 +11,13 @@ void Hpgl2Plotter::label_begin() {
 
 void Hpgl2Plotter::label(std::string_view text, bool ends) {
   if (!in_label_ || ink_.exhausted()) return;
-  // Characters are drawn with the pen down, solid, whatever the pen and the
-  // line type; the pen is as it was afterwards.
-  if (pen_ > 0 && LabelWriter::needs_font(text)) font();  // read when first needed
-  const HersheyFont* glyphs = pen_ > 0 && font_state_ == FontState::kRead ? &font_ : nullptr;
+  // Characters are drawn with the pen down, solid, whatever the line type,
+  // in the thinnest line (their stroke comes from the font, not from the
+  // pen's width); the pen is as it was afterwards.
+  if (LabelWriter::needs_font(text)) font();  // read when first needed
+  const HersheyFont* glyphs = font_state_ == FontState::kRead ? &font_ : nullptr;
+  ink_.set_ink(0, line_tone_);
+  if (line_tone_ == kEraseTone) forget_drawn();
   const LabelWriter::Stroke draw = [this](const std::vector<Point>& stroke) {
     ink_.lift();
     for (std::size_t i = 1; i < stroke.size(); ++i) {

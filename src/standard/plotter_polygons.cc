@@ -50,8 +50,7 @@ void Hpgl2Plotter::edge_polygon(bool all_edges) {
 }
 
 void Hpgl2Plotter::outline_polygon() {
-  if (pen_ <= 0) return;  // no ink, and nothing else changes
-  const OutlineKey key{polygon_.version(), window(), strokes()};
+  const OutlineKey key{polygon_.version(), window(), strokes(), line_width_, line_tone_};
   if (last_outline_ == key) return;
   edge_polygon(false);
   last_outline_ = key;
@@ -63,21 +62,43 @@ void Hpgl2Plotter::fill_statement(const double* v, std::size_t n) {
   }
 }
 
+FillInk Hpgl2Plotter::fill_ink() const {
+  const double width = line_width_;
+  if (pens_.white(pen_)) return {width, kEraseTone, false};
+  // Hatching is drawn in lines of the pen, and a pattern in black lines.
+  if (fill_type_.hatching(coordinates_, diagonal()).spacing > 0) return {width, 1, opaque_};
+  if (fill_type_.pattern() != 0) return {width, pattern_tone(fill_type_.pattern()), opaque_};
+  const double colour = pens_.fill_share(pen_);
+  const double share = fill_type_.level() * colour;
+  if (share >= 1) return {width, 1, false};
+  return {width, share, opaque_ || colour < 1};
+}
+
 void Hpgl2Plotter::fill_polygon(FillRule rule) {
-  if (pen_ <= 0 || fill_type_.empty()) return;
-  const FillKey key{polygon_.version(), rule, window(), fill_type_.hatching(coordinates_, diagonal())};
-  const WorkedFill* fill = fills_.fill(key, polygon_, strokes());
+  const FillInk ink = fill_ink();
+  if (ink.tone == 0 && !ink.erase_first) return;  // no ink, and the paper shows through
+  const FillKey key{polygon_.version(), rule, window(), fill_type_.hatching(coordinates_, diagonal()),
+                    ink.erase_first};
+  const WorkedFill* fill = fills_.fill(key, polygon_, strokes(), ink);
   if (fill == nullptr) return;  // drawn already
   if (fill->outline) {
     edge_polygon(true);
-  } else if (!fill->lines.empty()) {
+    return;
+  }
+  if (ink.erase_first || ink.tone == kEraseTone) last_outline_.reset();
+  if (ink.erase_first) {
+    ink_.set_ink(ink.width, kEraseTone);
+    ink_.fill(fill->contours);
+  }
+  if (fill->hatched) {
     draw_shape([&] {
       for (std::size_t i = 0; i + 1 < fill->lines.size() && !ink_.exhausted(); i += 2) {
         ink_.lift();
         ink_line(fill->lines[i], fill->lines[i + 1]);
       }
     });
-  } else {
+  } else if (ink.tone != 0) {
+    ink_.set_ink(ink.width, ink.tone);
     ink_.fill(fill->contours);
   }
 }

@@ -22,6 +22,11 @@ inline constexpr bool is_fill_kind(PathKind kind) { return kind >= PathKind::kFi
 
 // The tone of ink that erases: what it draws or fills turns white.
 inline constexpr double kEraseTone = -1;
+// The tone of a fill in the lines of PCL cross-hatch pattern n (1 to 6):
+// 1 horizontal, 2 vertical, 3 rising diagonal (45 degrees), 4 falling
+// diagonal (135 degrees), 5 horizontal and vertical, 6 both diagonals.
+inline constexpr double kPatternTone = 10;
+inline constexpr double pattern_tone(int pattern) { return kPatternTone + pattern; }
 
 struct PathPoint {
   PathKind kind;
@@ -45,8 +50,9 @@ class PathSink {
   virtual void fill_point(PathKind kind, double x, double y) = 0;
   // The ink of the lines and fills that follow: a round pen `width` units
   // of the drawing wide (0: the thinnest line the output draws), in
-  // `tone`: kEraseTone erases; any other, from 0 up to 1, is the share of
-  // its area a fill covers with ink, while lines are black. Until the
+  // `tone`: kEraseTone erases; from 0 up to 1 it is the share of its area
+  // a fill covers with ink, and a pattern_tone() fills in the lines of that
+  // pattern, while lines are black whatever the tone. Until the
   // first call, the ink is the output's own pen, black and solid. A change
   // of ink ends the path under way.
   virtual void set_ink(double width, double tone) = 0;

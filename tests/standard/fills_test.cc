@@ -47,10 +47,10 @@ TEST(Hpgl2Fills, FillWhatTheReferenceFills) {
       {"RA, RR", "PU100,100;RA300,300;RR100,-100;", {40000, 10000}, 0},
       {"WG: a quarter", "PU0,0;WG1000,0,90;", {std::numbers::pi * 1e6 / 4}, 0},
       {"EA, ER, EW draw no fill", "PU0,0;EA100,100;ER100,100;EW100,0,90;", {}, 3},
-      {"no pen, no fill", "SP0;" + square + "PM2;FP;PU0,0;RA100,100;", {}, 0},
-      {"FT10: light shading leaves the area empty", "FT10,49;PU0,0;RA100,100;FT10,50;RA200,200;FT10;RA300,300;",
-       {40000, 90000}, 0},
-      {"FT: an unknown type is ignored", "FT10,20;FT5;PU0,0;RA100,100;FT;RA100,100;", {10000}, 0},
+      {"the white pen fills (erasing)", "SP0;" + square + "PM2;FP;PU0,0;RA100,100;", {1000000, 10000}, 0},
+      {"FT10 fills at every level but 0 (the output shades it)",
+       "FT10,49;PU0,0;RA100,100;FT10,50;RA200,200;FT10;RA300,300;FT10,0;RA400,400;", {10000, 40000, 90000}, 0},
+      {"FT: an unknown type is ignored", "FT10,20;FT5;PU0,0;RA100,100;FT;RA100,100;", {10000, 10000}, 0},
       {"the window cuts a fill", "IW0,0,500,500;PU0,0;RA1000,1000;", {250000}, 0},
       {"a fill too complex to work out is drawn as its outline",
        [] {
@@ -132,25 +132,33 @@ TEST(FillType, WhichFillsAndHowTheyHatch) {
     const char* name;
     std::vector<std::vector<double>> statements;  // FT parameters, in turn
     bool valid;                                   // the last one
-    bool empty;
+    double level;                                 // the share of ink
+    int pattern;
     HatchStyle plain, turned;
   } cases[] = {
-      {"solid by default", {{}}, true, false, {}, {}},
-      {"FT3: the default spacing, the rotation added", {{3}}, true, false, {125, 0, false}, {125, 90, false}},
-      {"FT4: spacing in current units along x", {{4, 5, 30}}, true, false, {5, 30, true}, {50, 120, true}},
-      {"each type keeps its options", {{3, 7}, {4, 9}, {3}}, true, false, {7, 0, false}, {70, 90, false}},
-      {"a negative spacing is refused", {{3, 7}, {3, -1}}, false, false, {7, 0, false}, {70, 90, false}},
-      {"an unknown type is refused", {{5}}, false, false, {}, {}},
-      {"FT10 below 50 % leaves the area empty", {{10, 49.9}}, true, true, {}, {}},
-      {"FT10 from 50 % fills solid", {{10, 50}}, true, false, {}, {}},
-      {"FT; is the default again", {{3, 7}, {}}, true, false, {}, {}},
+      {"solid by default", {{}}, true, 1, 0, {}, {}},
+      {"FT3: the default spacing, the rotation added", {{3}}, true, 1, 0, {125, 0, false}, {125, 90, false}},
+      {"FT4: spacing in current units along x", {{4, 5, 30}}, true, 1, 0, {5, 30, true}, {50, 120, true}},
+      {"each type keeps its options", {{3, 7}, {4, 9}, {3}}, true, 1, 0, {7, 0, false}, {70, 90, false}},
+      {"a negative spacing is refused", {{3, 7}, {3, -1}}, false, 1, 0, {7, 0, false}, {70, 90, false}},
+      {"an unknown type is refused", {{5}}, false, 1, 0, {}, {}},
+      {"FT10: the level's share", {{10, 49.9}}, true, 0.499, 0, {}, {}},
+      {"FT10 without a level: solid", {{10}}, true, 1, 0, {}, {}},
+      {"FT10 keeps its level", {{10, 35}, {3}, {10}}, true, 0.35, 0, {}, {}},
+      {"FT10 beyond 100 %", {{10, 150}}, true, 1, 0, {}, {}},
+      {"FT21 without a pattern: pattern 1", {{21}}, true, 1, 1, {}, {}},
+      {"FT21 keeps its pattern", {{21, 4}, {1}, {21}}, true, 1, 4, {}, {}},
+      {"FT21 beyond pattern 6 is refused", {{21, 3}, {21, 7}}, false, 1, 3, {}, {}},
+      {"FT11 and FT22 fill solid", {{21, 3}, {22, 5}}, true, 1, 0, {}, {}},
+      {"FT; is the default again", {{3, 7}, {}}, true, 1, 0, {}, {}},
   };
   for (const auto& c : cases) {
     FillType type;
     bool valid = true;
     for (const auto& v : c.statements) valid = type.set(v.data(), v.size());
     EXPECT_EQ(valid, c.valid) << c.name;
-    EXPECT_EQ(type.empty(), c.empty) << c.name;
+    EXPECT_DOUBLE_EQ(type.level(), c.level) << c.name;
+    EXPECT_EQ(type.pattern(), c.pattern) << c.name;
     const HatchStyle plain = type.hatching(unturned, 12500);
     EXPECT_NEAR(plain.spacing, c.plain.spacing, 1e-9) << c.name;
     EXPECT_EQ(plain.angle, c.plain.angle) << c.name;

@@ -60,14 +60,20 @@ void Paths::move_to(double x, double y) {
 }
 
 void Paths::line_to(double x, double y) {
-  if (moved || paths.empty()) paths.push_back({pending});
+  if (moved || paths.empty()) {
+    paths.push_back({pending});
+    path_inks.push_back(ink);
+  }
   moved = false;
   paths.back().push_back({x, y});
   pending = {x, y};
 }
 
 void Paths::fill_point(PathKind kind, double x, double y) {
-  if (kind == PathKind::kFill) fills.emplace_back();
+  if (kind == PathKind::kFill) {
+    fills.emplace_back();
+    fill_inks.push_back(ink);
+  }
   if (kind != PathKind::kEdge) fills.back().emplace_back();
   fills.back().back().push_back({x, y});
   moved = true;
@@ -89,7 +95,7 @@ Plot plot(const std::string& text, const std::string& font) {
       EXPECT_TRUE(scan_drawing(source, plotter, 3));
     }
     plotter.finish();
-    Plot p{sink.paths, plotter.position(), plotter.pen_down(), sink.fills};
+    Plot p{sink.paths, plotter.position(), plotter.pen_down(), sink.fills, sink.path_inks, sink.fill_inks};
     if (!have) {
       first = p;
       have = true;
@@ -97,6 +103,7 @@ Plot plot(const std::string& text, const std::string& font) {
     }
     EXPECT_TRUE(p.paths == first.paths) << "way " << way << ": " << text;
     EXPECT_TRUE(p.fills == first.fills) << "way " << way << ": " << text;
+    EXPECT_TRUE(p.path_inks == first.path_inks && p.fill_inks == first.fill_inks) << "way " << way << ": " << text;
     EXPECT_TRUE(p.position == first.position && p.down == first.down) << "way " << way << ": " << text;
   }
   return first;

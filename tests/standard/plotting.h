@@ -40,20 +40,28 @@ std::vector<std::string> scan(const std::string& text, std::size_t piece);
 
 using Path = std::vector<Point>;
 
+// The ink a path or fill is drawn in: its width and tone.
+struct InkUsed {
+  double width;
+  double tone;
+  friend bool operator==(const InkUsed&, const InkUsed&) = default;
+};
+
 // The ink of a drawing: its paths, on the paper.
 struct Paths : PathSink {
   std::vector<Path> paths;
   // Filled areas: contours, each fill starting a new list.
   std::vector<std::vector<Path>> fills;
-  // Each change of ink: its width and tone.
-  std::vector<Point> inks;
+  // The ink of each path and of each fill.
+  std::vector<InkUsed> path_inks, fill_inks;
+  InkUsed ink{-1, -1};  // none yet
   Point pending;
   bool moved = true;
   void move_to(double x, double y) override;
   void line_to(double x, double y) override;
   void fill_point(PathKind kind, double x, double y) override;
   void set_ink(double width, double tone) override {
-    inks.push_back({width, tone});
+    ink = {width, tone};
     moved = true;
   }
 };
@@ -65,6 +73,7 @@ struct Plot {
   Point position;
   bool down = false;
   std::vector<std::vector<Path>> fills;
+  std::vector<InkUsed> path_inks, fill_inks;
 };
 Plot plot(const std::string& text, const std::string& font = HersheyFont::path_of("rowmans"));
 

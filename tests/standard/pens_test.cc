@@ -1,0 +1,136 @@
+// Pens: widths (PW, WU), the palette (NP, SP), colours (PC, CR) and
+// transparency (TR), as the ink of what the plotter draws.
+
+#include "standard/pens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "standard/plotting.h"
+#include "store/path_sink.h"
+
+namespace vardek {
+namespace {
+
+using namespace test;
+
+constexpr double kErase = kEraseTone;
+
+// The ink of the first path a drawing draws, and of every fill.
+TEST(Hpgl2Pens, LinesAreDrawnAsWideAsTheirPenAndInItsColour) {
+  // IN: P1-P2 is 10000 by 7500, a diagonal of 12500 units; 40 units a mm.
+  const struct {
+    const char* name;
+    std::string text;
+    InkUsed ink;  // of the line the drawing ends with
+  } cases[] = {
+      {"0.35 mm by default", "PD100,0;", {14, 1}},
+      {"PW in mm, every pen", "PW0.5;SP3;PD100,0;", {20, 1}},
+      {"PW for one pen; SP picks it", "PW2,3;PD100,0;SP3;PD0,0;", {80, 1}},
+      {"... and the others keep theirs", "PW2,3;SP3;SP2;PD100,0;", {14, 1}},
+      {"PW0 is the thinnest line", "PW0;PD100,0;", {0, 1}},
+      {"PW; is the default", "PW3;PW;PD100,0;", {14, 1}},
+      {"WU1: percent of the diagonal", "WU1;PW1;PD100,0;", {125, 1}},
+      {"WU1 alone: 0.1 % of the diagonal", "PW3;WU1;PD100,0;", {12.5, 1}},
+      {"relative widths follow P1 and P2", "WU1;PW1;IP0,0,3000,4000;PD100,0;", {50, 1}},
+      {"WU resets every width", "PW3;WU0;PD100,0;", {14, 1}},
+      {"DF keeps the widths", "PW3;DF;PD100,0;", {120, 1}},
+      {"IN resets them", "PW3;IN;PD100,0;", {14, 1}},
+      {"a negative width, a pen beyond the palette are ignored", "PW3;PW-1;PW1,8;PD100,0;", {120, 1}},
+      {"pen 0 is white and erases", "SP0;PD100,0;", {14, kErase}},
+      {"SP; is pen 0", "SP;PD100,0;", {14, kErase}},
+      {"any colour but white draws black", "SP2;PC2,10,200,30;PD100,0;", {14, 1}},
+      {"PC makes a pen white", "PC1,255,255,255;PD100,0;", {14, kErase}},
+      {"... or any colour", "PC0,1,1,1;SP0;PD100,0;", {14, 1}},
+      {"PC pen; and PC; restore the default colours", "PC0,1,1,1;PC0;SP0;PD100,0;", {14, kErase}},
+      {"CR sets the range of PC", "CR0,100,0,100,0,100;PC1,100,100,100;PD100,0;", {14, kErase}},
+      {"... and PC clamps to it", "CR0,100,0,100,0,100;PC1,900,900,900;PD100,0;", {14, kErase}},
+      {"SP beyond the palette wraps round, never to pen 0", "NP4;PW2,3;SP6;PD100,0;", {80, 1}},
+      {"NP rounds up to a power of two", "NP3;PW2,3;SP6;PD100,0;", {80, 1}},
+      {"NP keeps what the pens it keeps had", "PW2,3;NP16;SP3;PD100,0;", {80, 1}},
+      {"NP gives a pen beyond the palette its place in it", "NP16;PW2,2;SP11;NP4;PD100,0;", {80, 1}},
+      {"labels are drawn in the thinnest line", "PW2;SI1,1;LBI\x03", {0, 1}},
+      {"... and a white pen erases them", "SP0;SI1,1;LBI\x03", {0, kErase}},
+  };
+  for (const auto& c : cases) {
+    const Plot p = plot("IN;" + c.text);
+    ASSERT_FALSE(p.path_inks.empty()) << c.name;
+    EXPECT_NEAR(p.path_inks.back().width, c.ink.width, 1e-9) << c.name;
+    EXPECT_EQ(p.path_inks.back().tone, c.ink.tone) << c.name;
+  }
+}
+
+TEST(Hpgl2Pens, FillsShadeByLevelAndColourAndEraseAsTRSays) {
+  // sRGB grey 128 has a relative luminance of 0.2158.
+  const double grey = 1 - 0.21586;
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<double> tones;  // of each fill
+    std::size_t paths;          // hatch lines besides
+  } cases[] = {
+      {"solid black", "RR100,100;", {1}, 0},
+      {"FT10: the level's share", "FT10,30;RR100,100;", {0.3}, 0},
+      {"FT10 at 0 draws nothing", "FT10,0;RR100,100;", {}, 0},
+      {"TR0: a shade erases its area first", "TR0;FT10,30;RR100,100;", {kErase, 0.3}, 0},
+      {"TR0 at 0 only erases", "TR0;FT10,0;RR100,100;", {kErase}, 0},
+      {"TR0 leaves a solid fill as it is", "TR0;RR100,100;", {1}, 0},
+      {"DF makes fills transparent again", "TR0;DF;FT10,30;RR100,100;", {0.3}, 0},
+      {"... and so does TR;", "TR0;TR;FT10,30;RR100,100;", {0.3}, 0},
+      {"a colour shades by its lightness, opaque", "PC1,128,128,128;RR100,100;", {kErase, grey}, 0},
+      {"... times the level", "PC1,128,128,128;FT10,50;RR100,100;", {kErase, grey / 2}, 0},
+      {"the white pen erases the area", "SP0;FT10,30;RR100,100;", {kErase}, 0},
+      {"FT21: the pattern's tone", "FT21,4;RR100,100;", {pattern_tone(4)}, 0},
+      {"TR0: a pattern erases first", "TR0;FT21,4;RR100,100;", {kErase, pattern_tone(4)}, 0},
+      {"TR0: hatching erases first, then its lines", "TR0;FT3,50;PU10,10;RR100,100;", {kErase}, 2},
+      {"hatching is lines only", "FT3,50;PU10,10;RR100,100;", {}, 2},
+  };
+  for (const auto& c : cases) {
+    const Plot p = plot("IN;" + c.text);
+    ASSERT_EQ(p.fill_inks.size(), c.tones.size()) << c.name;
+    for (std::size_t i = 0; i < c.tones.size(); ++i) {
+      EXPECT_NEAR(p.fill_inks[i].tone, c.tones[i], 1e-4) << c.name << ", fill " << i;
+      EXPECT_EQ(p.fill_inks[i].width, 14) << c.name << ": the pen's width";
+    }
+    EXPECT_EQ(p.paths.size(), c.paths) << c.name;
+  }
+}
+
+TEST(Hpgl2Pens, WhatIsErasedCanBeDrawnAgain) {
+  const std::string square = "PU0,0;PM0;PD1000,0,1000,1000,0,1000;PM2;";
+  // The same fill and outline again add nothing...
+  Plot p = plot("IN;" + square + "FP;EP;FP;EP;");
+  EXPECT_EQ(p.fills.size(), 1u);
+  EXPECT_EQ(p.paths.size(), 1u);
+  // ... unless ink was erased in between, or the ink changed.
+  p = plot("IN;" + square + "FP;EP;SP0;PU0,0;PD500,500;SP1;FP;EP;");
+  EXPECT_EQ(p.fills.size(), 2u);
+  EXPECT_EQ(p.paths.size(), 3u);
+  p = plot("IN;" + square + "FP;EP;PW1;FP;EP;");
+  EXPECT_EQ(p.fills.size(), 2u);
+  EXPECT_EQ(p.paths.size(), 2u);
+}
+
+TEST(Pens, StatementsOutsideTheirRangeAreIgnored) {
+  Pens pens;
+  const double np1[] = {1}, np_big[] = {100000}, wu2[] = {2}, pc_short[] = {1, 2}, pc9[] = {9, 0, 0, 0},
+               cr_flat[] = {5, 5, 0, 255, 0, 255};
+  EXPECT_FALSE(pens.palette_size(np1, 1));
+  EXPECT_TRUE(pens.palette_size(np_big, 1));
+  EXPECT_EQ(pens.size(), kMaxPens);
+  EXPECT_FALSE(pens.width_unit(wu2, 1));
+  EXPECT_FALSE(pens.colour(pc_short, 2));
+  EXPECT_TRUE(pens.colour(pc9, 4));  // in a palette of kMaxPens
+  pens.reset();
+  EXPECT_FALSE(pens.colour(pc9, 4));
+  EXPECT_FALSE(pens.colour_range(cr_flat, 6));
+  EXPECT_EQ(pens.selected(-1), -1);
+  EXPECT_EQ(pens.selected(8), 1);   // ((8 - 1) mod 7) + 1
+  EXPECT_EQ(pens.selected(15), 1);  // never the white pen
+  EXPECT_EQ(pens.selected(14), 7);
+}
+
+}  // namespace
+}  // namespace vardek
