@@ -15,6 +15,7 @@
 #include "metafont/fill_memory.h"
 #include "metafont/fill_text.h"
 #include "metafont/numbers.h"
+#include "metafont/shade_text.h"
 #include "metafont/statement_cutter.h"
 #include "metafont/statement_format.h"
 #include "platform/ordered_pool.h"
@@ -38,8 +39,10 @@ void write_chunk(Chunk& chunk, OutputFile& out, FillMemory& memory) {
   for (FillJob& fill : chunk.fills) {
     out.write_block(chunk.text.data() + at, fill.text_at - at);
     write_fill(out, fill);
+    write_shade(out, fill);
     for (const std::vector<GridRing>& band : fill.bands) memory.add(band);
     fill.bands = std::vector<std::vector<GridRing>>();
+    fill.lines = std::vector<GridPoint>();
     at = fill.text_at;
   }
   out.write_block(chunk.text.data() + at, chunk.text_size - at);
@@ -148,21 +151,23 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
   CompactResult result;
   if (!pass_) return result;
   Pass& pass = *pass_;
+  double widest_pen_mm = character_.pen.mm;
   result.outcome =
       write_from_spool(character_, pass.width_text, drawing, store_, store_.record_count(), [&](OutputFile& out) {
         StatementCutter cutter(store_.units(), pass.mm_per_unit, CullPolicy(pass.budget_mm, character_.pen.mm),
-                               pass.grid);
+                               pass.grid, character_.pen.mm);
         FillMemory memory(pass.width_mm, character_.height_mm);
         const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, memory);
         result.fill_words = memory.words();
+        widest_pen_mm = cutter.widest_pen_mm();
         return loaded;
       });
   if (result.outcome != WriteOutcome::kWritten) return result;
   // From the origin up to the height above the baseline, down to the
-  // depth, across the width.
+  // depth, across the width, and half the widest pen beyond.
   const double height = character_.height_mm;
   const double depth = character_.depth_mm();
-  result.reach_mm = std::max({std::fabs(pass.width_mm), std::fabs(height - depth), depth}) + character_.pen.mm / 2;
+  result.reach_mm = std::max({std::fabs(pass.width_mm), std::fabs(height - depth), depth}) + widest_pen_mm / 2;
   result.no_ink = store_.record_count() == 0;
   return result;
 }
