@@ -63,7 +63,7 @@ void write_shade(OutputFile& out, const FillJob& job) {
     char second[kMaxGridPointChars];
     const auto second_size = static_cast<std::size_t>(append_grid_point(second, job.lines[2 * k + 1]) - second);
     // The line breaks after "--" when the whole would be too long.
-    end = append_text(end, first + 2 + second_size + 2 > kMaxLineChars ? "--\n  " : "--");
+    end = append_text(end, first + 2 + second_size + 1 > kMaxLineChars ? "--\n  " : "--");
     end = append_text(end, std::string_view(second, second_size));
     end = append_text(end, ";\n");
     out.write(text, static_cast<std::size_t>(end - text));

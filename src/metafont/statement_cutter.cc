@@ -19,7 +19,8 @@ constexpr double kWidestPenMm = 1e6;
 
 }  // namespace
 
-StatementCutter::StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid, double pen_mm)
+StatementCutter::StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid,
+                                 double pen_mm)
     : units_(units),
       record_size_(path_record_size(units)),
       mm_per_unit_(std::fabs(mm_per_unit)),

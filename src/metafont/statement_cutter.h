@@ -94,10 +94,10 @@ class StatementCutter {
   bool filling_ = false;    // a fill is under way, its contours in rings_
   std::vector<GridRing> rings_;
   // The ink.
-  double floor_mm_;         // the character's pen
-  double pen_mm_;           // of the ink
-  std::string pen_text_;    // pen_mm_ as printed
-  std::string held_text_;   // the pen in hand, as printed
+  double floor_mm_;        // the character's pen
+  double pen_mm_;          // of the ink
+  std::string pen_text_;   // pen_mm_ as printed
+  std::string held_text_;  // the pen in hand, as printed
   double tone_ = 1;
   double widest_mm_;
   Mark last_ = Mark::kNothing;
