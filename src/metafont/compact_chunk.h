@@ -34,8 +34,8 @@ struct Piece {
   bool ends;  // the statement ends with this piece
   std::uint32_t fill = kNoFill;
   bool erase = false;  // undraw, unfill
-  // For a fill, a cull written whatever the area leaves: the ink turns
-  // from drawing to erasing or back (cull_policy.h).
+  // A cull that must come, whatever the area leaves: the ink turns from
+  // drawing to erasing or back (cull_policy.h).
   bool fold = false;
   double pickup_mm = -1;  // when not negative, the pen picked up first
 };
@@ -53,13 +53,17 @@ struct ShadeStyle {
 // A filled area on its way out: its contours in thousandths of a
 // millimetre, then its bands, whose text goes out before the chunk's text
 // from `text_at` on. Or, when shaded, the lines of its shade (in pairs of
-// ends) with the numbers of the lines a cull comes before.
+// ends) with the numbers of the lines a cull comes before. A cull before
+// it is left out with it when it leaves nothing, unless it is a fold,
+// which the writer then writes before whatever comes next.
 struct FillJob {
   std::vector<GridRing> rings;
   std::vector<std::vector<GridRing>> bands;
   bool cull_before = false;
   std::size_t text_at = 0;
-  bool erase = false;  // unfill
+  bool fold = false;
+  bool erase = false;     // unfill
+  double pickup_mm = -1;  // when not negative, the pen a shade picks up
   ShadeStyle shade;
   std::vector<GridPoint> lines;
   std::vector<std::size_t> line_culls;
@@ -71,10 +75,19 @@ inline constexpr std::size_t kMaxPointChars = 2 * kMaxMillimetresChars + 8 + 2 +
 // The text of picking up a pen, but its width.
 inline constexpr std::string_view kPickupStart = "pickup pencircle scaled ";
 inline constexpr std::string_view kPickupEnd = "mm;\n";
+// Writes "pickup pencircle scaled <mm>mm;" and a line break when `mm` is
+// not negative, at `out` (room for kMaxPickupChars). Returns the end.
+inline constexpr std::size_t kMaxPickupChars = kPickupStart.size() + kMaxMillimetresChars + kPickupEnd.size();
+inline char* append_pickup(char* out, double mm) {
+  if (mm < 0) return out;
+  out = append_text(out, kPickupStart);
+  out = format_precise_millimetres(out, mm);
+  return append_text(out, kPickupEnd);
+}
+
 // The most text a piece adds besides its points: a cull, a pickup,
 // "undraw ", ";\n".
-inline constexpr std::size_t kMaxPieceChars =
-    kCullStatement.size() + kPickupStart.size() + kMaxMillimetresChars + kPickupEnd.size() + 7 + 2;
+inline constexpr std::size_t kMaxPieceChars = kCullStatement.size() + kMaxPickupChars + 7 + 2;
 
 // Records read from the spool, cut into pieces of statements, and their
 // text. Record 0 is a copy of the record before the chunk, where a path

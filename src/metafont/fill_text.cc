@@ -60,7 +60,7 @@ void cut_fill(FillJob& job, const BandLimits& limits) {
   job.rings = std::vector<GridRing>();
 }
 
-void write_fill(OutputFile& out, const FillJob& job) {
+bool write_fill(OutputFile& out, const FillJob& job) {
   bool first_band = true;
   for (const std::vector<GridRing>& band : job.bands) {
     if (first_band) {
@@ -73,6 +73,7 @@ void write_fill(OutputFile& out, const FillJob& job) {
     for (const GridRing& ring : band) write_contour(out, ring, job.erase);
   }
   if (!first_band) out.write(kFillEnd);
+  return !first_band;
 }
 
 }  // namespace vardek

@@ -26,8 +26,9 @@ void cut_fill(FillJob& job, const BandLimits& limits);
 // Writes the fill statements of an area, band by band: the cull due before
 // it, the group's beginning, a cull between bands, each contour a
 // "fill (x,y)--...--cycle;" ("unfill" when the area erases) on lines of at most kMaxLineChars characters,
-// the group's end. An area without bands writes nothing.
-void write_fill(OutputFile& out, const FillJob& job);
+// the group's end. An area without bands writes nothing. Returns whether
+// it wrote anything.
+bool write_fill(OutputFile& out, const FillJob& job);
 
 }  // namespace vardek
 

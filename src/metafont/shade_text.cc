@@ -46,9 +46,11 @@ bool cut_shade(FillJob& job) {
   return true;
 }
 
-void write_shade(OutputFile& out, const FillJob& job) {
-  if (job.lines.empty()) return;
-  if (job.cull_before) out.write(kCullStatement);
+bool write_shade(OutputFile& out, const FillJob& job) {
+  if (!job.lines.empty() && job.cull_before) out.write(kCullStatement);
+  char pickup[kMaxPickupChars];
+  out.write(pickup, static_cast<std::size_t>(append_pickup(pickup, job.pickup_mm) - pickup));
+  if (job.lines.empty()) return false;
   out.write(kShadeBegin);
   std::size_t next_cull = 0;
   for (std::size_t k = 0; k * 2 + 1 < job.lines.size(); ++k) {
@@ -69,6 +71,7 @@ void write_shade(OutputFile& out, const FillJob& job) {
     out.write(text, static_cast<std::size_t>(end - text));
   }
   out.write(kShadeEnd);
+  return true;
 }
 
 }  // namespace vardek

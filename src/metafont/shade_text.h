@@ -27,10 +27,11 @@ inline constexpr std::string_view kShadeEnd = "endgroup;\n";
 // area too complex: it is filled solid.
 bool cut_shade(FillJob& job);
 
-// Writes the lines of a shade: the cull due before it, the group's
-// beginning, each line a "draw (x,y)--(x,y);" after the cull due before
-// it, the group's end. A shade without lines writes nothing.
-void write_shade(OutputFile& out, const FillJob& job);
+// Writes the lines of a shade: the cull due before it, the pickup of its
+// pen, the group's beginning, each line a "draw (x,y)--(x,y);" after the
+// cull due before it, the group's end. A shade without lines writes only
+// its pickup. Returns whether it wrote lines.
+bool write_shade(OutputFile& out, const FillJob& job);
 
 }  // namespace vardek
 

@@ -60,15 +60,6 @@ struct PreciseNumbers {
   }
 };
 
-// Writes "pickup pencircle scaled <mm>mm;" and a line break when `mm` is
-// not negative. Returns the end.
-inline char* append_pickup(char* out, double mm) {
-  if (mm < 0) return out;
-  out = append_text(out, kPickupStart);
-  out = format_precise_millimetres(out, mm);
-  return append_text(out, kPickupEnd);
-}
-
 // How many points fit on a line when no number is wider than
 // `widest_number` characters.
 inline std::size_t points_per_line(std::size_t widest_number) {
@@ -90,10 +81,10 @@ struct StatementFormat {
       const Piece& piece = chunk.pieces[k];
       if (piece.fill != Piece::kNoFill) {
         FillJob& job = chunk.fills[piece.fill];
-        if (piece.fold) out = append_text(out, kCullStatement);
-        out = append_pickup(out, piece.pickup_mm);
         job.text_at = static_cast<std::size_t>(out - chunk.text.data());
-        job.cull_before = piece.cull_before;
+        job.cull_before = piece.cull_before || piece.fold;
+        job.fold = piece.fold;
+        job.pickup_mm = piece.pickup_mm;
         if (!cut_shade(job)) cut_fill(job, fill_limits);
         continue;
       }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -677,6 +678,51 @@ TEST(WriteCompactInk, AFoldAndACullThatFallsDueAreOneCull) {
   EXPECT_EQ(skeleton(f.body()), expected) << f.body();
 }
 
+TEST(WriteCompactInk, AFoldGoesOnPastAFillThatLeavesNothing) {
+  // A square of 0.0001 mm leaves nothing on the grid of thousandths; the
+  // cull that comes with it, as the ink turns to erasing, comes before
+  // whatever follows instead, and only once.
+  const struct {
+    const char* name;
+    std::function<void(InkFixture&)> after;  // the erasing nothing
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"an undraw", [](InkFixture& f) { f.line(0, 50, 50, 50); }, {"draw", "cull", "undraw"}},
+      {"an undraw with a new pen",
+       [](InkFixture& f) {
+         f.paths.set_ink(10, kEraseTone);
+         f.line(0, 50, 50, 50);
+       },
+       {"draw", "cull", "pickup 1.000", "undraw"}},
+      {"an unfill", [](InkFixture& f) { f.square(10, 10, 10); }, {"draw", "cull", "group", "unfill", "end"}},
+      {"a draw",
+       [](InkFixture& f) {
+         f.paths.set_ink(0, 1);
+         f.line(0, 50, 50, 50);
+       },
+       {"draw", "cull", "draw"}},
+      {"a shade",
+       [](InkFixture& f) {
+         f.paths.set_ink(5, 0.5);
+         f.square(10, 10, 50);
+       },
+       {"draw", "cull", "pickup 0.500", "shade"}},
+      {"nothing", [](InkFixture&) {}, {"draw"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InkFixture f;
+    f.paths.set_ink(0, kEraseTone);
+    f.square(10, 10, 0.001);
+    c.after(f);
+    ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
+    std::vector<std::string> lines = skeleton(f.body());
+    const auto shade = std::find(lines.begin(), lines.end(), "shade");
+    if (shade != lines.end()) lines.erase(shade + 1, lines.end());
+    EXPECT_EQ(lines, c.lines) << f.body();
+  }
+}
+
 // The lines of the shades in a body: each a pair of points in mm.
 std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> shade_lines(const std::string& body) {
   std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> out;
@@ -761,12 +807,17 @@ TEST(WriteCompactInk, AShadesLinesRunAt45DegreesThroughTheOriginPenOverToneApart
 }
 
 TEST(WriteCompactInk, ShadesTooDenseForHatchingFillSolid) {
-  // 3 m high: a shade 0.33 mm apart across 4.2 m takes over 10,000 lines.
+  // 3 m high: a shade with a pen of 0.33 mm, 0.37 mm apart across 4.2 m,
+  // takes over 10,000 lines. The pen is picked up all the same, for the
+  // line that follows (after a cull: the policy counted the shade's lines
+  // at most, before they were found too dense).
   InkFixture f;
-  f.paths.set_ink(0, 0.9);
+  f.paths.set_ink(0.011, 0.9);
   f.square(0, 0, 100);
+  f.line(0, 50, 50, 50);
   ASSERT_EQ(f.write({}, 3000).outcome, WriteOutcome::kWritten);
-  EXPECT_EQ(skeleton(f.body()), (std::vector<std::string>{"draw", "group", "fill", "end"}));
+  EXPECT_EQ(skeleton(f.body()),
+            (std::vector<std::string>{"draw", "group", "fill", "end", "pickup 0.330", "cull", "draw"}));
 }
 
 TEST(WriteCompactInk, ShadesAreCulledAsThePolicySaysAndTheFileIsTheSameWithAnyNumberOfHelpers) {
