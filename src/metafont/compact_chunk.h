@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "geometry/polygon_fill.h"
@@ -20,32 +21,73 @@ namespace vardek {
 // The part of one draw statement that a chunk holds: `count` points from
 // record `first` on, the first of them the statement's point `index`. A
 // statement may begin in one chunk and end in a later one. Or a whole
-// filled area: the chunk's fill number `fill`.
+// filled area: the chunk's fill number `fill`. What comes before a
+// statement (when index is 0) comes before a fill too.
 struct Piece {
   static constexpr std::uint32_t kNoFill = UINT32_MAX;
   std::uint32_t first;
   std::uint32_t count;
   std::uint32_t index;
-  bool cull_before;  // (when index is 0)
-  bool ends;         // the statement ends with this piece
+  // A cull first: for a draw statement always; for a fill the one the cull
+  // policy calls for, left out with the fill when the area leaves nothing.
+  bool cull_before;
+  bool ends;  // the statement ends with this piece
   std::uint32_t fill = kNoFill;
+  bool erase = false;  // undraw, unfill
+  // A cull that must come, whatever the area leaves: the ink turns from
+  // drawing to erasing or back (cull_policy.h).
+  bool fold = false;
+  double pickup_mm = -1;  // when not negative, the pen picked up first
+};
+
+// How a filled area is shaded (spacing 0: it is not): lines at 45 degrees
+// through the character's origin, `spacing` apart, drawn with a pen `pen`
+// wide (both in thousandths of a millimetre), culled between them as
+// `culls` calls for, as the cull policy stood when the shade began.
+struct ShadeStyle {
+  double spacing = 0;
+  double pen = 0;
+  CullPolicy culls{0, 0};
 };
 
 // A filled area on its way out: its contours in thousandths of a
 // millimetre, then its bands, whose text goes out before the chunk's text
-// from `text_at` on.
+// from `text_at` on. Or, when shaded, the lines of its shade (in pairs of
+// ends) with the numbers of the lines a cull comes before. A cull before
+// it is left out with it when it leaves nothing, unless it is a fold,
+// which the writer then writes before whatever comes next.
 struct FillJob {
   std::vector<GridRing> rings;
   std::vector<std::vector<GridRing>> bands;
   bool cull_before = false;
   std::size_t text_at = 0;
+  bool fold = false;
+  bool erase = false;     // unfill
+  double pickup_mm = -1;  // when not negative, the pen a shade picks up
+  ShadeStyle shade;
+  std::vector<GridPoint> lines;
+  std::vector<std::size_t> line_culls;
 };
 
 // The longest text of a point: "(x,y)" with units, "--", a line break
 // and the indent of the next line.
 inline constexpr std::size_t kMaxPointChars = 2 * kMaxMillimetresChars + 8 + 2 + 3;
-// The most text a piece adds besides its points: a cull, "draw ", ";\n".
-inline constexpr std::size_t kMaxPieceChars = kCullStatement.size() + 5 + 2;
+// The text of picking up a pen, but its width.
+inline constexpr std::string_view kPickupStart = "pickup pencircle scaled ";
+inline constexpr std::string_view kPickupEnd = "mm;\n";
+// Writes "pickup pencircle scaled <mm>mm;" and a line break when `mm` is
+// not negative, at `out` (room for kMaxPickupChars). Returns the end.
+inline constexpr std::size_t kMaxPickupChars = kPickupStart.size() + kMaxMillimetresChars + kPickupEnd.size();
+inline char* append_pickup(char* out, double mm) {
+  if (mm < 0) return out;
+  out = append_text(out, kPickupStart);
+  out = format_precise_millimetres(out, mm);
+  return append_text(out, kPickupEnd);
+}
+
+// The most text a piece adds besides its points: a cull, a pickup,
+// "undraw ", ";\n".
+inline constexpr std::size_t kMaxPieceChars = kCullStatement.size() + kMaxPickupChars + 7 + 2;
 
 // Records read from the spool, cut into pieces of statements, and their
 // text. Record 0 is a copy of the record before the chunk, where a path

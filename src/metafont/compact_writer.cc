@@ -9,12 +9,14 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "metafont/compact_chunk.h"
 #include "metafont/fill_memory.h"
 #include "metafont/fill_text.h"
 #include "metafont/numbers.h"
+#include "metafont/shade_text.h"
 #include "metafont/statement_cutter.h"
 #include "metafont/statement_format.h"
 #include "platform/ordered_pool.h"
@@ -31,18 +33,36 @@ std::size_t number_width(double value) {
   return static_cast<std::size_t>(format_precise_millimetres(text, std::fabs(value)) - text) + 1;
 }
 
+// Writes text of a chunk's statements, after the fold that a fill which
+// left nothing leaves `fold_due` (unless the text begins with a cull).
+void write_statements_text(OutputFile& out, const char* text, std::size_t size, bool& fold_due) {
+  if (size == 0) return;
+  if (fold_due && std::string_view(text, size).substr(0, kCullStatement.size()) != kCullStatement) {
+    out.write(kCullStatement);
+  }
+  fold_due = false;
+  out.write_block(text, size);
+}
+
 // Writes a chunk's text with the bands of its fills in their places, and
-// counts the fills towards METAFONT's memory.
-void write_chunk(Chunk& chunk, OutputFile& out, FillMemory& memory) {
+// counts the fills towards METAFONT's memory. `fold_due` goes on from
+// chunk to chunk.
+void write_chunk(Chunk& chunk, OutputFile& out, FillMemory& memory, bool& fold_due) {
   std::size_t at = 0;
   for (FillJob& fill : chunk.fills) {
-    out.write_block(chunk.text.data() + at, fill.text_at - at);
-    write_fill(out, fill);
+    write_statements_text(out, chunk.text.data() + at, fill.text_at - at, fold_due);
+    if (fold_due) fill.cull_before = fill.fold = true;
+    // (A shade too dense to hatch is filled, and picks up its pen all the
+    // same.)
+    const bool filled = write_fill(out, fill);
+    const bool shaded = write_shade(out, fill);
+    fold_due = !filled && !shaded && fill.fold;
     for (const std::vector<GridRing>& band : fill.bands) memory.add(band);
     fill.bands = std::vector<std::vector<GridRing>>();
+    fill.lines = std::vector<GridPoint>();
     at = fill.text_at;
   }
-  out.write_block(chunk.text.data() + at, chunk.text_size - at);
+  write_statements_text(out, chunk.text.data() + at, chunk.text_size - at, fold_due);
 }
 
 // Reads the paths back chunk by chunk and cuts them into statements, for
@@ -52,8 +72,9 @@ void write_chunk(Chunk& chunk, OutputFile& out, FillMemory& memory) {
 std::uint64_t write_statements(PathStore& store, StatementCutter& cutter, OrderedPool<Chunk>& pool, OutputFile& out,
                                FillMemory& memory) {
   const std::size_t size = store.record_size();
+  bool fold_due = false;
   auto write_oldest = [&] {
-    write_chunk(pool.oldest(), out, memory);
+    write_chunk(pool.oldest(), out, memory, fold_due);
     pool.release();
   };
   std::uint64_t loaded = 0;
@@ -148,21 +169,23 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
   CompactResult result;
   if (!pass_) return result;
   Pass& pass = *pass_;
+  double widest_pen_mm = character_.pen.mm;
   result.outcome =
       write_from_spool(character_, pass.width_text, drawing, store_, store_.record_count(), [&](OutputFile& out) {
         StatementCutter cutter(store_.units(), pass.mm_per_unit, CullPolicy(pass.budget_mm, character_.pen.mm),
-                               pass.grid);
+                               pass.grid, character_.pen.mm);
         FillMemory memory(pass.width_mm, character_.height_mm);
         const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, memory);
         result.fill_words = memory.words();
+        widest_pen_mm = cutter.widest_pen_mm();
         return loaded;
       });
   if (result.outcome != WriteOutcome::kWritten) return result;
   // From the origin up to the height above the baseline, down to the
-  // depth, across the width.
+  // depth, across the width, and half the widest pen beyond.
   const double height = character_.height_mm;
   const double depth = character_.depth_mm();
-  result.reach_mm = std::max({std::fabs(pass.width_mm), std::fabs(height - depth), depth}) + character_.pen.mm / 2;
+  result.reach_mm = std::max({std::fabs(pass.width_mm), std::fabs(height - depth), depth}) + widest_pen_mm / 2;
   result.no_ink = store_.record_count() == 0;
   return result;
 }

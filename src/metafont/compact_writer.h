@@ -21,7 +21,7 @@ namespace vardek {
 // METAFONT will make of it at 600 dpi.
 struct CompactResult {
   WriteOutcome outcome = WriteOutcome::kNoHeight;
-  double reach_mm = 0;    // how far the character reaches from its origin, pen included
+  double reach_mm = 0;    // how far the character reaches from its origin, its widest pen included
   double fill_words = 0;  // main memory the fills need, as far as it can be estimated
   bool no_ink = false;    // the drawing left nothing to draw
 

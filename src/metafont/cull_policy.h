@@ -6,7 +6,15 @@
 // folds the picture's weights back to 1. Every draw adds positive weight,
 // so this changes no pixel, while METAFONT's picture stays small: each
 // line costs it memory for every pixel row it crosses, and the rows pile
-// up until the next cull. A fill's edges count like lines.
+// up until the next cull. A fill's edges count like lines; a line counts
+// with the pen it is drawn with.
+//
+// Erasing (undraw, unfill) subtracts weight instead, so the compact output
+// also culls where the ink turns from drawing to erasing (to fold weights
+// above 1 back to 1, which one erasing statement then clears) and from
+// erasing back to drawing (to drop the negative weights erasing left on
+// blank paper, which would swallow later ink); restart() says such a cull
+// was written.
 
 #ifndef VARDEK_METAFONT_CULL_POLICY_H_
 #define VARDEK_METAFONT_CULL_POLICY_H_
@@ -46,10 +54,24 @@ class CullPolicy {
     return true;
   }
 
+  // A cull was written for another reason: the count starts afresh.
+  void restart() {
+    lines_ = 0;
+    drawn_mm_ = 0;
+  }
+
+  // The pen the lines that follow are drawn with.
+  void set_pen(double pen_mm) { pen_mm_ = pen_mm; }
+
   // A line drawn, rising or falling `rise_mm`.
   void add_line(double rise_mm) {
     ++lines_;
     drawn_mm_ += rise_mm + pen_mm_;
+  }
+  // `count` lines drawn, rising or falling `rise_mm` in all.
+  void add_lines(std::uint64_t count, double rise_mm) {
+    lines_ += count;
+    drawn_mm_ += rise_mm + static_cast<double>(count) * pen_mm_;
   }
 
   // The edges of a fill's contours, in thousandths of a millimetre.

@@ -1,4 +1,4 @@
-// The bands and fill statements of filled areas; tested in tests/metafont/fill_text_test.cc.
+// The bands and fill (or unfill) statements of filled areas; tested in tests/metafont/fill_text_test.cc.
 
 #include "metafont/fill_text.h"
 
@@ -18,27 +18,14 @@ namespace {
 constexpr std::string_view kFillBegin = "begingroup interim autorounding:=0; interim turningcheck:=0;\n";
 constexpr std::string_view kFillEnd = "endgroup;\n";
 
-// Writes thousandths of a millimetre as METAFONT reads them, "12.345mm",
-// at `out`; returns the end.
-char* append_grid_number(char* out, std::int64_t value) {
-  return append_text(format_signed_thousandths(out, value), "mm");
-}
-
-// Writes one contour as a fill statement.
-void write_contour(OutputFile& out, const GridRing& ring) {
-  out.write("fill ");
-  std::size_t column = 5;
+// Writes one contour as a fill statement, or as an unfill statement.
+void write_contour(OutputFile& out, const GridRing& ring, bool erase) {
+  const std::string_view word = erase ? "unfill " : "fill ";
+  out.write(word);
+  std::size_t column = word.size();
   for (std::size_t i = 0; i < ring.size(); ++i) {
-    // "(x,y)": two numbers of at most 17 digits, a sign, a point, three
-    // decimals and "mm" each.
-    char text[64];
-    char* end = text;
-    *end++ = '(';
-    end = append_grid_number(end, ring[i].x);
-    *end++ = ',';
-    end = append_grid_number(end, ring[i].y);
-    *end++ = ')';
-    const auto size = static_cast<std::size_t>(end - text);
+    char text[kMaxGridPointChars];
+    const auto size = static_cast<std::size_t>(append_grid_point(text, ring[i]) - text);
     if (i > 0) {
       // "--" ends the line when the point (with its "--" or the closing
       // "--cycle;") would not fit on it.
@@ -60,13 +47,20 @@ void write_contour(OutputFile& out, const GridRing& ring) {
 
 }  // namespace
 
+char* append_grid_point(char* out, GridPoint p) {
+  *out++ = '(';
+  out = append_text(format_signed_thousandths(out, p.x), "mm,");
+  out = append_text(format_signed_thousandths(out, p.y), "mm)");
+  return out;
+}
+
 void cut_fill(FillJob& job, const BandLimits& limits) {
   job.bands.clear();
   print_contours(job.rings, limits, [&](const std::vector<GridRing>& band) { job.bands.push_back(band); });
   job.rings = std::vector<GridRing>();
 }
 
-void write_fill(OutputFile& out, const FillJob& job) {
+bool write_fill(OutputFile& out, const FillJob& job) {
   bool first_band = true;
   for (const std::vector<GridRing>& band : job.bands) {
     if (first_band) {
@@ -76,9 +70,10 @@ void write_fill(OutputFile& out, const FillJob& job) {
       out.write(kCullStatement);
     }
     first_band = false;
-    for (const GridRing& ring : band) write_contour(out, ring);
+    for (const GridRing& ring : band) write_contour(out, ring, job.erase);
   }
   if (!first_band) out.write(kFillEnd);
+  return !first_band;
 }
 
 }  // namespace vardek

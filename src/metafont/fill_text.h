@@ -1,6 +1,6 @@
 // The filled areas of the compact output (compact_layout.h): an area cut
-// into bands, and the text of its bands, a group of fill statements with a
-// cull between bands.
+// into bands, and the text of its bands, a group of fill statements (of
+// unfill statements, when it erases) with a cull between bands.
 
 #ifndef VARDEK_METAFONT_FILL_TEXT_H_
 #define VARDEK_METAFONT_FILL_TEXT_H_
@@ -11,15 +11,24 @@
 
 namespace vardek {
 
+// The longest text of a point on the grid: "(x,y)", two numbers of at most
+// 19 digits, a sign, a point and "mm" each.
+inline constexpr std::size_t kMaxGridPointChars = 64;
+
+// Writes a point of the grid as "(x,y)", the numbers in millimetres with
+// three decimals, at `out` (room for kMaxGridPointChars); returns the end.
+char* append_grid_point(char* out, GridPoint p);
+
 // Cuts the area's contours into bands as print_contours does and lets the
 // contours go (on a helper thread).
 void cut_fill(FillJob& job, const BandLimits& limits);
 
 // Writes the fill statements of an area, band by band: the cull due before
 // it, the group's beginning, a cull between bands, each contour a
-// "fill (x,y)--...--cycle;" on lines of at most kMaxLineChars characters,
-// the group's end. An area without bands writes nothing.
-void write_fill(OutputFile& out, const FillJob& job);
+// "fill (x,y)--...--cycle;" ("unfill" when the area erases) on lines of at most kMaxLineChars characters,
+// the group's end. An area without bands writes nothing. Returns whether
+// it wrote anything.
+bool write_fill(OutputFile& out, const FillJob& job);
 
 }  // namespace vardek
 

@@ -1,19 +1,36 @@
-// Cutting paths into the compact output's statements; tested in tests/metafont/compact_writer_test.cc.
+// Cutting paths into the compact output's statements, with the pens, culls
+// and shades their ink calls for; tested in tests/metafont/compact_writer_test.cc.
 
 #include "metafont/statement_cutter.h"
 
+#include <numbers>
 #include <utility>
 
 #include "metafont/compact_layout.h"
+#include "metafont/numbers.h"
 
 namespace vardek {
 
-StatementCutter::StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid)
+namespace {
+
+// Widths beyond this many millimetres are taken as this: METAFONT reaches
+// far less far, and the number stays printable.
+constexpr double kWidestPenMm = 1e6;
+
+}  // namespace
+
+StatementCutter::StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid,
+                                 double pen_mm)
     : units_(units),
       record_size_(path_record_size(units)),
       mm_per_unit_(std::fabs(mm_per_unit)),
       culls_(culls),
-      grid_(grid) {}
+      grid_(grid),
+      floor_mm_(pen_mm),
+      pen_mm_(pen_mm),
+      pen_text_(precise_millimetres_text(pen_mm)),
+      held_text_(pen_text_),
+      widest_mm_(pen_mm) {}
 
 void StatementCutter::cut(Chunk& chunk) {
   const std::size_t size = record_size_;
@@ -39,6 +56,13 @@ void StatementCutter::cut(Chunk& chunk) {
       continue;
     }
     if (filling_) end_fill(chunk);
+    if (kind == PathKind::kInk) {
+      // A change of ink ends the path under way.
+      if (points_ > 0) end_statement(chunk);
+      const PathPoint ink = decode_record(records + r * size, units_);
+      set_ink(ink.x, ink.y);
+      continue;
+    }
     const bool line = kind == PathKind::kLine;
     const double y = decode_record(records + r * size, units_).y;
     if (!line || points_ == 0) {
@@ -62,21 +86,84 @@ void StatementCutter::finish(Chunk& chunk) {
   if (filling_) end_fill(chunk);
 }
 
-void StatementCutter::begin_statement(Chunk& chunk, std::uint32_t first) {
-  chunk.pieces[chunk.piece_count++] = {first, 0, 0, culls_.take_due(), false};
+void StatementCutter::set_ink(double width, double tone) {
+  const double mm = width * mm_per_unit_;
+  pen_mm_ = mm > floor_mm_ ? std::min(mm, kWidestPenMm) : floor_mm_;
+  pen_text_ = precise_millimetres_text(pen_mm_);
+  tone_ = tone;
 }
 
-// The fill under way is complete: a piece of its own, after the cull that
-// is due.
+void StatementCutter::take_culls(Piece& piece, bool erasing) {
+  piece.fold = erasing ? last_ == Mark::kDrew : last_ == Mark::kErased;
+  // One cull does for both.
+  piece.cull_before = culls_.take_due() && !piece.fold;
+  if (piece.fold) culls_.restart();
+  last_ = erasing ? Mark::kErased : Mark::kDrew;
+}
+
+void StatementCutter::take_pen(Piece& piece) {
+  culls_.set_pen(pen_mm_);
+  widest_mm_ = std::max(widest_mm_, pen_mm_);
+  if (pen_text_ == held_text_) return;
+  held_text_ = pen_text_;
+  piece.pickup_mm = pen_mm_;
+}
+
+void StatementCutter::begin_statement(Chunk& chunk, std::uint32_t first) {
+  Piece& piece = chunk.pieces[chunk.piece_count++] = {first, 0, 0, false, false};
+  piece.erase = tone_ == kEraseTone;
+  take_culls(piece, piece.erase);
+  // A draw statement writes whichever cull comes.
+  piece.cull_before = piece.cull_before || piece.fold;
+  piece.fold = false;
+  take_pen(piece);
+}
+
+// The fill under way is complete: a piece of its own, after the culls and
+// the pen it calls for; or nothing, in a tone of no ink.
 void StatementCutter::end_fill(Chunk& chunk) {
-  const bool cull = culls_.take_due();
-  culls_.add_fill(rings_);
-  Piece piece{0, 0, 0, cull, true};
+  filling_ = false;
+  const bool erase = tone_ == kEraseTone;
+  if (!erase && !(tone_ > 0)) {
+    rings_.clear();
+    return;
+  }
+  Piece piece{0, 0, 0, false, true};
+  piece.erase = erase;
+  take_culls(piece, erase);
+  FillJob job;
+  job.rings = std::move(rings_);
+  job.erase = erase;
+  // Lines that would touch fill solid.
+  const double spacing = pen_mm_ * 1000 / tone_;
+  if (!erase && tone_ < 1 && spacing > pen_mm_ * 1000) {
+    take_pen(piece);
+    job.shade = {spacing, pen_mm_ * 1000, culls_};
+    // The helpers count the shade's lines from here as they cut it; what
+    // follows counts them at most: no more lines than cross the area's box,
+    // none rising more than the box is high.
+    std::int64_t low_x = INT64_MAX, high_x = INT64_MIN, low_y = INT64_MAX, high_y = INT64_MIN;
+    for (const GridRing& ring : job.rings) {
+      for (const GridPoint& p : ring) {
+        low_x = std::min(low_x, p.x);
+        high_x = std::max(high_x, p.x);
+        low_y = std::min(low_y, p.y);
+        high_y = std::max(high_y, p.y);
+      }
+    }
+    if (low_x <= high_x) {
+      const double width = static_cast<double>(high_x - low_x), height = static_cast<double>(high_y - low_y);
+      const double lines = std::floor((width + height) / std::numbers::sqrt2 / spacing) + 1;
+      const auto count = static_cast<std::uint64_t>(std::min(lines, 1e15));
+      culls_.add_lines(count, static_cast<double>(count) * height / 1000);
+    }
+  } else {
+    culls_.add_fill(job.rings);
+  }
   piece.fill = static_cast<std::uint32_t>(chunk.fills.size());
-  chunk.fills.push_back({std::move(rings_), {}, false, 0});
+  chunk.fills.push_back(std::move(job));
   chunk.pieces[chunk.piece_count++] = piece;
   rings_.clear();
-  filling_ = false;
 }
 
 }  // namespace vardek

@@ -3,6 +3,15 @@
 // goes on in the next from its last point), a piece of its own for each
 // filled area, and the culls that cull_policy.h calls for before them.
 // The cuts depend only on the paths, never on where chunks end.
+//
+// The ink records (kInk) say how what follows is drawn. A width becomes a
+// pen of width x |mm per unit| millimetres, never thinner than the
+// character's pen, picked up before the next statement drawn with a pen
+// (a draw, an undraw, a shade) when its width as printed differs from the
+// pen's in hand. The erasing tone makes lines undraws and fills unfills,
+// with a cull where the ink turns from drawing to erasing or back. A tone
+// between 0 and 1 shades fills with lines of the pen (compact_layout.h);
+// tone 0 leaves them out; lines are drawn whatever the tone.
 
 #ifndef VARDEK_METAFONT_STATEMENT_CUTTER_H_
 #define VARDEK_METAFONT_STATEMENT_CUTTER_H_
@@ -11,6 +20,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "geometry/polygon_fill.h"
@@ -39,8 +49,9 @@ struct FillGrid {
 class StatementCutter {
  public:
   // For records in `units`, scaled by `mm_per_unit` (either sign), with
-  // the culls `culls` call for and the fills' points going to `grid`.
-  StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid);
+  // the culls `culls` call for and the fills' points going to `grid`; the
+  // character's pen is `pen_mm` wide.
+  StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid, double pen_mm);
 
   // Cuts the chunk's records into pieces, going on with the statement or
   // the fill under way in the chunk before.
@@ -49,7 +60,20 @@ class StatementCutter {
   // the fill under way.
   void finish(Chunk& chunk);
 
+  // The widest pen a statement was drawn with so far (the character's pen
+  // at least), in millimetres.
+  double widest_pen_mm() const { return widest_mm_; }
+
  private:
+  // What the last statement did to the picture.
+  enum class Mark : std::uint8_t { kNothing, kDrew, kErased };
+
+  void set_ink(double width, double tone);
+  // The culls before a statement that draws (or erases): whether one is
+  // due, and whether one must come as the ink turns.
+  void take_culls(Piece& piece, bool erasing);
+  // The pen before a statement drawn with it.
+  void take_pen(Piece& piece);
   void begin_statement(Chunk& chunk, std::uint32_t first);
   void add_point(Chunk& chunk) {
     ++chunk.pieces[chunk.piece_count - 1].count;
@@ -69,6 +93,14 @@ class StatementCutter {
   std::size_t points_ = 0;  // of the statement under way; 0 when none is
   bool filling_ = false;    // a fill is under way, its contours in rings_
   std::vector<GridRing> rings_;
+  // The ink.
+  double floor_mm_;        // the character's pen
+  double pen_mm_;          // of the ink
+  std::string pen_text_;   // pen_mm_ as printed
+  std::string held_text_;  // the pen in hand, as printed
+  double tone_ = 1;
+  double widest_mm_;
+  Mark last_ = Mark::kNothing;
 };
 
 }  // namespace vardek

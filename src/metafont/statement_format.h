@@ -1,8 +1,8 @@
 // The text of the compact output's draw statements, formatted chunk by
 // chunk on helper threads from the pieces the cutter made
 // (statement_cutter.h); the points in the classic output's numbers or in
-// precise ones. Filled areas are cut into bands here; their text is
-// written later, in order (fill_text.h).
+// precise ones. Filled areas are cut into bands, or shades into lines,
+// here; their text is written later, in order (fill_text.h, shade_text.h).
 
 #ifndef VARDEK_METAFONT_STATEMENT_FORMAT_H_
 #define VARDEK_METAFONT_STATEMENT_FORMAT_H_
@@ -18,6 +18,7 @@
 #include "metafont/cull_policy.h"
 #include "metafont/fill_text.h"
 #include "metafont/numbers.h"
+#include "metafont/shade_text.h"
 #include "store/path_store.h"
 
 namespace vardek {
@@ -81,13 +82,16 @@ struct StatementFormat {
       if (piece.fill != Piece::kNoFill) {
         FillJob& job = chunk.fills[piece.fill];
         job.text_at = static_cast<std::size_t>(out - chunk.text.data());
-        job.cull_before = piece.cull_before;
-        cut_fill(job, fill_limits);
+        job.cull_before = piece.cull_before || piece.fold;
+        job.fold = piece.fold;
+        job.pickup_mm = piece.pickup_mm;
+        if (!cut_shade(job)) cut_fill(job, fill_limits);
         continue;
       }
       if (piece.index == 0) {
         if (piece.cull_before) out = append_text(out, kCullStatement);
-        out = append_text(out, "draw ");
+        out = append_pickup(out, piece.pickup_mm);
+        out = append_text(out, piece.erase ? "undraw " : "draw ");
       }
       constexpr std::size_t kSize = path_record_size(Numbers::kUnits);
       const char* record = chunk.records.data() + piece.first * kSize;

@@ -1,12 +1,16 @@
 // The compact output: the statements written keep METAFONT's limits
-// (points per path, characters per line) and the cull rhythm. Its store
-// is tested in tests/store/path_store_test.cc.
+// (points per path, characters per line) and the cull rhythm, and draw the
+// ink the store says (pens, erasing, shades). Its store is tested in
+// tests/store/path_store_test.cc; METAFONT's pictures of the ink in
+// tests/program/ink_test.cc.
 
 #include "metafont/compact_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -489,6 +493,382 @@ TEST(WriteCompact, GivesTheFiguresOfWhatMetafontWillMake) {
     EXPECT_NE(test::read_file(f.settings.metafont_name).find("pickup pencircle scaled " + c.pen.text + "mm;"),
               std::string::npos)
         << c.name;
+  }
+}
+
+// The body of a compact output line by line, each line cut to what it
+// is: "cull", "pickup <width>", the first word of a statement ("draw",
+// "undraw", "fill", "unfill"), "shade" and "end" for a shade's group,
+// "group" and "end" for a fill's; lines that go on a statement are left
+// out. No two culls come in a row.
+std::vector<std::string> skeleton(const std::string& body) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = body.find('\n', start)) != std::string::npos; start = nl + 1) {
+    const std::string line = body.substr(start, nl - start);
+    std::string word = line.substr(0, line.find(' '));
+    if (line.starts_with("  ") || line == "endchar;" || line == "end;") continue;
+    if (line == "cull currentpicture keeping (1,infinity);") {
+      EXPECT_TRUE(out.empty() || out.back() != "cull") << "two culls in a row:\n" << body;
+      word = "cull";
+    } else if (line.starts_with("pickup pencircle scaled ")) {
+      word = "pickup " + line.substr(24, line.size() - 24 - 3);
+    } else if (line == "begingroup % shade") {
+      word = "shade";
+    } else if (line.starts_with("begingroup interim autorounding:=0;")) {
+      word = "group";
+    } else if (line == "endgroup;") {
+      word = "end";
+    }
+    out.push_back(word);
+  }
+  return out;
+}
+
+// A drawing 100 units high, 10 mm high on paper (a unit is 0.1 mm), in a
+// box drawn first.
+struct InkFixture : PathFixture {
+  InkFixture() {
+    paths.move_to(0, 0);
+    paths.line_to(100, 0);
+    paths.line_to(100, 100);
+  }
+  void line(double x0, double y0, double x1, double y1) {
+    paths.move_to(x0, y0);
+    paths.line_to(x1, y1);
+  }
+  void square(double x0, double y0, double side) {
+    store_fill(paths, {{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}});
+  }
+  CompactResult write(Pen pen = {}, float height = 10, unsigned helpers = 0) {
+    EXPECT_TRUE(paths.flush());
+    settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height, .pen = pen};
+    CompactWriter writer(settings, paths, helpers);
+    return writer.write(FileIdentity{});
+  }
+};
+
+TEST(WriteCompactInk, PicksUpAPenWhereItsWidthChangesAsPrinted) {
+  InkFixture f;
+  f.paths.set_ink(5, 1);  // 0.5 mm
+  f.line(0, 10, 50, 10);
+  f.paths.line_to(50, 20);    // a path goes on with the same ink
+  f.paths.set_ink(5, 0.5);    // the tone alone
+  f.paths.line_to(60, 20);    // a change of ink ends the path under way
+  f.paths.set_ink(5.004, 1);  // 0.5004 mm: printed as 0.500
+  f.line(0, 30, 50, 30);
+  f.paths.set_ink(20, 1);
+  f.square(10, 40, 10);  // a solid fill draws with no pen: the pickup waits
+  f.line(0, 50, 50, 50);
+  f.paths.set_ink(2, 1);  // 0.2 mm: the character's pen of 0.3 mm
+  f.line(0, 60, 50, 60);
+  f.paths.set_ink(0, 1);  // the thinnest line: the character's pen
+  f.line(0, 70, 50, 70);
+  ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
+  const std::string body = f.body();
+  EXPECT_EQ(skeleton(body),
+            (std::vector<std::string>{"draw", "pickup 0.500", "draw", "draw", "draw", "group", "fill", "end",
+                                      "pickup 2.000", "draw", "pickup 0.300", "draw", "draw"}))
+      << body;
+  EXPECT_NE(
+      body.find("pickup pencircle scaled 0.500mm;\ndraw (0.000mm,1.000mm)--(5.000mm,1.000mm)--(5.000mm,2.000mm);\n"
+                "draw (5.000mm,2.000mm)--(6.000mm,2.000mm);\n"),
+      std::string::npos)
+      << body;
+}
+
+TEST(WriteCompactInk, NoLineIsThinnerThanTheCharactersPenAndTheReachTakesTheWidest) {
+  const struct {
+    const char* name;
+    Pen pen;
+    std::vector<double> widths;  // of the lines, in units of 0.1 mm
+    std::vector<std::string> pickups;
+    double reach_mm;  // the box is 10 mm square
+  } cases[] = {
+      {"thin widths keep the pen", {}, {0, 1, 2.9}, {}, 10.15},
+      {"a wide pen keeps thinner widths out", {"1", 1}, {5, 9.99}, {}, 10.5},
+      {"wider than the pen", {"1", 1}, {15, 5, 40}, {"1.500", "1.000", "4.000"}, 12},
+      {"the pen widest used: a width that is never drawn does not count", {}, {8, 0}, {"0.800", "0.300"}, 10.4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InkFixture f;
+    for (std::size_t i = 0; i < c.widths.size(); ++i) {
+      f.paths.set_ink(c.widths[i], 1);
+      f.line(0, 10.0 * static_cast<double>(i), 50, 10.0 * static_cast<double>(i));
+    }
+    f.paths.set_ink(100, 1);
+    f.square(60, 60, 10);
+    const CompactResult result = f.write(c.pen);
+    ASSERT_EQ(result.outcome, WriteOutcome::kWritten);
+    std::vector<std::string> pickups;
+    for (const std::string& line : skeleton(f.body())) {
+      if (line.starts_with("pickup ")) pickups.push_back(line.substr(7));
+    }
+    EXPECT_EQ(pickups, c.pickups);
+    EXPECT_NEAR(result.reach_mm, c.reach_mm, 1e-9);
+  }
+}
+
+TEST(WriteCompactInk, TheCullPolicyCountsEachLineWithItsPen) {
+  // 1 mm high: a budget of 20 mm, a unit 0.01 mm. The box's lines count
+  // 1.6 mm; level lines count only their pen: 2 mm each, a cull after ten
+  // of them; then two more and 0.3 mm each, after 54.
+  InkFixture f;
+  f.paths.set_ink(200, 1);
+  for (int i = 0; i < 12; ++i) f.line(0, i, 50, i);
+  f.paths.set_ink(0, 1);
+  for (int i = 0; i < 70; ++i) f.line(0, i, 50, i);
+  ASSERT_EQ(f.write({}, 1).outcome, WriteOutcome::kWritten);
+  std::vector<std::size_t> culls;  // statements before each cull
+  std::size_t statements = 0;
+  for (const std::string& line : skeleton(f.body())) {
+    if (line == "cull") culls.push_back(statements);
+    statements += line == "draw";
+  }
+  EXPECT_EQ(culls, (std::vector<std::size_t>{1 + 10, 1 + 10 + 2 + 54})) << f.body();
+}
+
+TEST(WriteCompactInk, ErasingUndrawsAndUnfillsWithCullsWhereTheInkTurns) {
+  InkFixture f;
+  f.paths.set_ink(0, kEraseTone);  // erasing blank paper: nothing to fold yet
+  f.line(0, 10, 50, 10);
+  f.paths.set_ink(0, 1);
+  f.line(0, 20, 50, 20);
+  f.square(10, 30, 10);
+  f.paths.set_ink(0, kEraseTone);
+  f.square(15, 35, 10);
+  f.line(0, 40, 50, 40);
+  f.paths.set_ink(10, kEraseTone);  // a wider eraser
+  f.line(0, 45, 50, 45);
+  f.paths.set_ink(0, 0.5);
+  f.line(0, 50, 50, 50);  // lines are black whatever the tone
+  f.paths.set_ink(0, kEraseTone);
+  f.square(50, 50, 10);
+  f.paths.set_ink(0, 1);
+  f.square(60, 60, 10);
+  ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
+  const std::string body = f.body();
+  EXPECT_EQ(skeleton(body),
+            (std::vector<std::string>{"draw",   "cull", "undraw",       "cull",   "draw", "group",  "fill",
+                                      "end",    "cull", "group",        "unfill", "end",  "undraw", "pickup 1.000",
+                                      "undraw", "cull", "pickup 0.300", "draw",   "cull", "group",  "unfill",
+                                      "end",    "cull", "group",        "fill",   "end"}))
+      << body;
+}
+
+TEST(WriteCompactInk, AFoldAndACullThatFallsDueAreOneCull) {
+  // 1 mm high: a budget of 20 mm. The box's lines count 1.6 mm, and
+  // fifteen more rising 1 mm with the pen of 0.3 mm make 21.1 mm: a cull
+  // is due at the undraw that follows. After the fold back to drawing,
+  // sixteen lines make 20.8 mm: one is due at the unfill.
+  InkFixture f;
+  for (int i = 0; i < 15; ++i) f.line(i, 0, i, 100);
+  f.paths.set_ink(0, kEraseTone);
+  f.line(0, 50, 50, 50);
+  f.paths.set_ink(0, 1);
+  for (int i = 0; i < 16; ++i) f.line(i, 0, i, 100);
+  f.paths.set_ink(0, kEraseTone);
+  f.square(10, 10, 10);
+  ASSERT_EQ(f.write({}, 1).outcome, WriteOutcome::kWritten);
+  std::vector<std::string> expected(16, "draw");
+  expected.insert(expected.end(), {"cull", "undraw", "cull"});
+  expected.insert(expected.end(), 16, "draw");
+  expected.insert(expected.end(), {"cull", "group", "unfill", "end"});
+  EXPECT_EQ(skeleton(f.body()), expected) << f.body();
+}
+
+TEST(WriteCompactInk, AFoldGoesOnPastAFillThatLeavesNothing) {
+  // A square of 0.0001 mm leaves nothing on the grid of thousandths; the
+  // cull that comes with it, as the ink turns to erasing, comes before
+  // whatever follows instead, and only once.
+  const struct {
+    const char* name;
+    std::function<void(InkFixture&)> after;  // the erasing nothing
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"an undraw", [](InkFixture& f) { f.line(0, 50, 50, 50); }, {"draw", "cull", "undraw"}},
+      {"an undraw with a new pen",
+       [](InkFixture& f) {
+         f.paths.set_ink(10, kEraseTone);
+         f.line(0, 50, 50, 50);
+       },
+       {"draw", "cull", "pickup 1.000", "undraw"}},
+      {"an unfill", [](InkFixture& f) { f.square(10, 10, 10); }, {"draw", "cull", "group", "unfill", "end"}},
+      {"a draw",
+       [](InkFixture& f) {
+         f.paths.set_ink(0, 1);
+         f.line(0, 50, 50, 50);
+       },
+       {"draw", "cull", "draw"}},
+      {"a shade",
+       [](InkFixture& f) {
+         f.paths.set_ink(5, 0.5);
+         f.square(10, 10, 50);
+       },
+       {"draw", "cull", "pickup 0.500", "shade"}},
+      {"nothing", [](InkFixture&) {}, {"draw"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InkFixture f;
+    f.paths.set_ink(0, kEraseTone);
+    f.square(10, 10, 0.001);
+    c.after(f);
+    ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
+    std::vector<std::string> lines = skeleton(f.body());
+    const auto shade = std::find(lines.begin(), lines.end(), "shade");
+    if (shade != lines.end()) lines.erase(shade + 1, lines.end());
+    EXPECT_EQ(lines, c.lines) << f.body();
+  }
+}
+
+// The lines of the shades in a body: each a pair of points in mm.
+std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> shade_lines(const std::string& body) {
+  std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> out;
+  for (std::size_t at = body.find("begingroup % shade\n"); at != std::string::npos;
+       at = body.find("begingroup % shade\n", at + 1)) {
+    const std::size_t end = body.find("endgroup;\n", at);
+    const std::string group = body.substr(at, end - at);
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = group.find('\n', start)) != std::string::npos; start = nl + 1) {
+      const std::string line = group.substr(start, nl - start);
+      if (!line.starts_with("draw ")) continue;
+      const std::vector<std::string> n = millimetre_numbers(line);
+      EXPECT_EQ(n.size(), 4u) << line;
+      if (n.size() != 4) continue;
+      out.push_back({{std::stod(n[0]), std::stod(n[1])}, {std::stod(n[2]), std::stod(n[3])}});
+    }
+  }
+  return out;
+}
+
+TEST(WriteCompactInk, FillsInATonePickTheirWay) {
+  // A square of 5 mm at (1 mm, 1 mm); pen 0.5 mm.
+  const struct {
+    const char* name;
+    double tone;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"no ink: nothing at all", 0, {"draw"}},
+      {"full tone: solid", 1, {"draw", "group", "fill", "end"}},
+      {"erasing: unfill", kEraseTone, {"draw", "cull", "group", "unfill", "end"}},
+      {"lines that would not touch: a shade", 0.99, {"draw", "pickup 0.500", "shade"}},
+      {"a light shade", 0.05, {"draw", "pickup 0.500", "shade"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InkFixture f;
+    f.paths.set_ink(5, c.tone);
+    f.square(10, 10, 50);
+    ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
+    std::vector<std::string> lines = skeleton(f.body());
+    // What a shade's group holds is looked at below.
+    const auto shade = std::find(lines.begin(), lines.end(), "shade");
+    if (shade != lines.end()) {
+      EXPECT_EQ(lines.back(), "end");
+      EXPECT_TRUE(std::all_of(shade + 1, lines.end() - 1, [](const std::string& l) { return l == "draw"; }));
+      EXPECT_GT(lines.end() - shade, 2);
+      lines.erase(shade + 1, lines.end());
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST(WriteCompactInk, AShadesLinesRunAt45DegreesThroughTheOriginPenOverToneApart) {
+  // A square of 8 mm at (1 mm, 1 mm); pen 0.4 mm, tone 0.2: 2 mm apart.
+  InkFixture f;
+  f.paths.set_ink(4, 0.2);
+  f.square(10, 10, 80);
+  ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
+  const auto lines = shade_lines(f.body());
+  const double spacing = 2 * std::sqrt(2.0);  // measured along y
+  std::vector<long> numbers;
+  for (const auto& [a, b] : lines) {
+    EXPECT_NEAR(b.first - a.first, b.second - a.second, 0.002) << "at 45 degrees";
+    EXPECT_GT(b.first, a.first);
+    // Through the origin: y - x is a whole number of spacings.
+    const double k = (a.second - a.first) / spacing;
+    EXPECT_NEAR(k, std::round(k), 0.002 / spacing);
+    numbers.push_back(std::lround(k));
+    // Inside the square, ends pulled in: the pen's edge meets the
+    // square's edge where the line crosses it.
+    for (const auto& p : {a, b}) {
+      EXPECT_GE(std::min(p.first, p.second), 1 + 0.2 - 0.001);
+      EXPECT_LE(std::max(p.first, p.second), 9 - 0.2 + 0.001);
+    }
+  }
+  // Every line that crosses the square, in order: y - x from -8 to 8 mm
+  // (the corners' lines are too short to draw).
+  EXPECT_EQ(numbers, (std::vector<long>{-2, -1, 0, 1, 2}));
+  const auto diagonal = std::find(numbers.begin(), numbers.end(), 0) - numbers.begin();
+  EXPECT_EQ(lines[static_cast<std::size_t>(diagonal)],
+            (std::pair<std::pair<double, double>, std::pair<double, double>>{{1.2, 1.2}, {8.8, 8.8}}));
+}
+
+TEST(WriteCompactInk, ShadesTooDenseForHatchingFillSolid) {
+  // 3 m high: a shade with a pen of 0.33 mm, 0.37 mm apart across 4.2 m,
+  // takes over 10,000 lines. The pen is picked up all the same, for the
+  // line that follows (after a cull: the policy counted the shade's lines
+  // at most, before they were found too dense).
+  InkFixture f;
+  f.paths.set_ink(0.011, 0.9);
+  f.square(0, 0, 100);
+  f.line(0, 50, 50, 50);
+  ASSERT_EQ(f.write({}, 3000).outcome, WriteOutcome::kWritten);
+  EXPECT_EQ(skeleton(f.body()),
+            (std::vector<std::string>{"draw", "group", "fill", "end", "pickup 0.330", "cull", "draw"}));
+}
+
+TEST(WriteCompactInk, ShadesAreCulledAsThePolicySaysAndTheFileIsTheSameWithAnyNumberOfHelpers) {
+  // 100 shaded squares of 50 mm, 20,000 records of lines between them, the
+  // ink changing all the time: chunks end anywhere.
+  std::string first_text;
+  for (unsigned helpers : {0u, 3u}) {
+    SCOPED_TRACE(std::to_string(helpers) + " helpers");
+    InkFixture f;
+    for (int i = 0; i < 100; ++i) {
+      f.paths.set_ink(i % 7, i % 3 == 0 ? kEraseTone : 0.1 * (i % 10));
+      f.square(i % 5, i % 5, 95);
+      for (int k = 0; k < 100; ++k) {
+        if (k % 30 == 0) f.paths.set_ink(k % 4, 1);
+        f.line(k, 0, 100 - k, 100);
+      }
+    }
+    ASSERT_EQ(f.write({}, 50, helpers).outcome, WriteOutcome::kWritten);
+    const std::string whole = test::read_file(f.settings.metafont_name);
+    const std::string text = whole.substr(whole.find('\n'));
+    if (helpers == 0) first_text = text;
+    EXPECT_TRUE(text == first_text) << "the file differs from the one written without helpers";
+    // Between culls, the lines drawn (each with its pen) stay within the
+    // budget (1,000 mm at 50 mm high) and the count, but for the last
+    // statement.
+    const std::string body = f.body();
+    std::size_t lines_since = 0;
+    double drawn_since = 0, pen = 0.3;
+    std::size_t shades = 0;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = body.find('\n', start)) != std::string::npos; start = nl + 1) {
+      const std::string line = body.substr(start, nl - start);
+      if (line.starts_with("cull ")) {
+        lines_since = 0;
+        drawn_since = 0;
+      } else if (line.starts_with("pickup ")) {
+        pen = std::stod(line.substr(24));
+      } else if (line == "begingroup % shade") {
+        ++shades;
+      } else if (line.starts_with("draw ") || line.starts_with("undraw ")) {
+        ASSERT_LT(lines_since, kCullSegments) << line;
+        ASSERT_LT(drawn_since, 1000) << line;
+        const std::vector<std::string> n = millimetre_numbers(line);
+        ASSERT_GE(n.size(), 4u) << line;
+        for (std::size_t i = 3; i < n.size(); i += 2) {
+          ++lines_since;
+          drawn_since += std::fabs(std::stod(n[i]) - std::stod(n[i - 2])) + pen;
+        }
+      }
+    }
+    EXPECT_GT(shades, 50u);
   }
 }
 

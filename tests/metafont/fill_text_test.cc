@@ -1,6 +1,6 @@
-// The text of filled areas: a group of fill statements, culls before and
-// between bands, lines of at most kMaxLineChars characters, and numbers in
-// thousandths of a millimetre.
+// The text of filled areas: a group of fill (or unfill) statements, culls
+// before and between bands, lines of at most kMaxLineChars characters, and
+// numbers in thousandths of a millimetre.
 
 #include "metafont/fill_text.h"
 
@@ -33,22 +33,34 @@ const std::string kCull = "cull currentpicture keeping (1,infinity);\n";
 TEST(FillText, WritesBandsAsGroupsOfContours) {
   const GridRing triangle = {{0, 0}, {10000, -5}, {5000, 8660}};
   const std::string triangle_text = "fill (0.000mm,0.000mm)--(10.000mm,-0.005mm)--(5.000mm,8.660mm)--cycle;\n";
+  const std::string erased_text = "un" + triangle_text;
   const struct {
     const char* name;
     std::vector<std::vector<GridRing>> bands;
     bool cull_before;
+    bool erase;
     std::string text;
   } cases[] = {
-      {"no band", {}, true, ""},
-      {"one band", {{triangle}}, false, kBegin + triangle_text + "endgroup;\n"},
-      {"a cull due first", {{triangle}}, true, kCull + kBegin + triangle_text + "endgroup;\n"},
-      {"two bands, two contours in one", {{triangle, triangle}, {triangle}}, false,
+      {"no band", {}, true, false, ""},
+      {"one band", {{triangle}}, false, false, kBegin + triangle_text + "endgroup;\n"},
+      {"a cull due first", {{triangle}}, true, false, kCull + kBegin + triangle_text + "endgroup;\n"},
+      {"two bands, two contours in one",
+       {{triangle, triangle}, {triangle}},
+       false,
+       false,
        kBegin + triangle_text + triangle_text + kCull + triangle_text + "endgroup;\n"},
+      {"erasing: unfill",
+       {{triangle, triangle}, {triangle}},
+       true,
+       true,
+       kCull + kBegin + erased_text + erased_text + kCull + erased_text + "endgroup;\n"},
+      {"erasing nothing", {}, false, true, ""},
   };
   for (const auto& c : cases) {
     FillJob job;
     job.bands = c.bands;
     job.cull_before = c.cull_before;
+    job.erase = c.erase;
     EXPECT_EQ(text_of(job), c.text) << c.name;
   }
 }
@@ -56,37 +68,41 @@ TEST(FillText, WritesBandsAsGroupsOfContours) {
 // Thousandths as the fill text writes them, by printf.
 std::string grid_mm(std::int64_t v) {
   char text[64];
-  std::snprintf(text, sizeof text, "%s%lld.%03lldmm", v < 0 ? "-" : "", static_cast<long long>(std::llabs(v) / 1000),
-                static_cast<long long>(std::llabs(v) % 1000));
+  std::snprintf(text, sizeof text, "%s%lld.%03lldmm", v < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(v) / 1000), static_cast<long long>(std::llabs(v) % 1000));
   return text;
 }
 
 TEST(FillText, LongContoursGoOnOnIndentedLines) {
   // Points of 25 characters and "--": three to a line, "--cycle;" on the
-  // last one or on a line of its own.
-  for (std::size_t points : {3u, 7u, 8u, 9u, 50u}) {
-    GridRing ring;
-    for (std::size_t i = 0; i < points; ++i) {
-      ring.push_back({-1000000 - static_cast<std::int64_t>(i), 1000000 + static_cast<std::int64_t>(i)});
+  // last one or on a line of its own; the same after "unfill ".
+  for (const bool erase : {false, true}) {
+    for (std::size_t points : {3u, 7u, 8u, 9u, 50u}) {
+      GridRing ring;
+      for (std::size_t i = 0; i < points; ++i) {
+        ring.push_back({-1000000 - static_cast<std::int64_t>(i), 1000000 + static_cast<std::int64_t>(i)});
+      }
+      FillJob job;
+      job.bands = {{ring}};
+      job.erase = erase;
+      const std::string text = text_of(job);
+      std::string joined;
+      std::size_t start = text.find('\n') + 1;
+      for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        const std::string line = text.substr(start, nl - start);
+        EXPECT_LE(line.size(), kMaxLineChars) << line;
+        if (line == "endgroup;") break;
+        joined += line.starts_with("  ") ? line.substr(2) : line;
+      }
+      // Put back together, the statement is the points joined by "--".
+      const std::string word = erase ? "unfill " : "fill ";
+      std::string expected = word;
+      for (const GridPoint& p : ring) {
+        if (expected.size() > word.size()) expected += "--";
+        expected += "(" + grid_mm(p.x) + "," + grid_mm(p.y) + ")";
+      }
+      EXPECT_EQ(joined, expected + "--cycle;") << points << " points";
     }
-    FillJob job;
-    job.bands = {{ring}};
-    const std::string text = text_of(job);
-    std::string joined;
-    std::size_t start = text.find('\n') + 1;
-    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
-      const std::string line = text.substr(start, nl - start);
-      EXPECT_LE(line.size(), kMaxLineChars) << line;
-      if (line == "endgroup;") break;
-      joined += line.starts_with("  ") ? line.substr(2) : line;
-    }
-    // Put back together, the statement is the points joined by "--".
-    std::string expected = "fill ";
-    for (const GridPoint& p : ring) {
-      if (expected.size() > 5) expected += "--";
-      expected += "(" + grid_mm(p.x) + "," + grid_mm(p.y) + ")";
-    }
-    EXPECT_EQ(joined, expected + "--cycle;") << points << " points";
   }
 }
 

@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "support/metafont_pixels.h"
 #include "support/program_test.h"
 #include "support/test_support.h"
 #include "support/tools.h"
@@ -55,12 +55,6 @@ std::vector<Fixture> classic_fixtures() {
     if (fs::exists(expected_path(f.name))) out.push_back(f);
   }
   return out;
-}
-
-// Runs METAFONT on NAME.mf in `dir` for the ljfour printer at 600 dpi, in
-// batch mode (what it says goes to NAME.log).
-RunResult run_mf(const std::string& dir, const std::string& name) {
-  return run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input " + name}, {.cwd = dir});
 }
 
 // Converts a fixture in a scratch directory and checks the result against
@@ -112,35 +106,6 @@ TEST(Metafont, EveryFixtureConvertsExactlyAndCompiles) {
 TEST(Metafont, EveryFixtureReadTheStandardWayConvertsExactlyAndCompiles) {
   REQUIRE_TOOLS("mf", "tftopl", "gftype");
   for (const Fixture& f : fixtures()) convert_and_prove(f, true);
-}
-
-// The black pixels of the one character in a GF file, as gftype -i shows
-// them: (x, y) of each pixel's lower left corner.
-std::set<std::pair<int, int>> gf_pixels(const std::string& dir, const std::string& gf) {
-  RunResult r = run_program("/usr/bin/env", {"env", "gftype", "-i", gf}, {.cwd = dir});
-  std::set<std::pair<int, int>> pixels;
-  const std::string& text = r.output;
-  const std::string top = "<--This pixel's lower left corner is at (";
-  std::size_t at = text.find(top);
-  if (at == std::string::npos) return pixels;
-  int x0 = 0, y0 = 0;
-  std::sscanf(text.c_str() + at + top.size(), "%d,%d", &x0, &y0);
-  at = text.find('\n', at) + 1;
-  for (int row = 0; at < text.size() && text[at] != '.'; ++row) {
-    const std::size_t end = text.find('\n', at);
-    for (std::size_t c = at; c < end; ++c) {
-      if (text[c] == '*') pixels.emplace(x0 + static_cast<int>(c - at), y0 - row);
-    }
-    at = end + 1;
-  }
-  return pixels;
-}
-
-// Compiles NAME.mf in `dir`; the log must show no error.
-void compile(const std::string& dir, const std::string& name) {
-  run_mf(dir, name);
-  const std::string log = read_file(dir + "/" + name + ".log");
-  EXPECT_EQ(log.find("\n!"), std::string::npos) << log;
 }
 
 // The black pixels of a drawing read the standard way at `height` mm and

@@ -1,0 +1,77 @@
+// The lines of shaded areas and their draw statements; tested in tests/metafont/shade_text_test.cc.
+
+#include "metafont/shade_text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "geometry/polygon_fill.h"
+#include "metafont/compact_layout.h"
+#include "metafont/cull_policy.h"
+#include "metafont/fill_text.h"
+
+namespace vardek {
+
+bool cut_shade(FillJob& job) {
+  const ShadeStyle& shade = job.shade;
+  if (!(shade.spacing > 0)) return false;
+  std::vector<Ring> rings;
+  rings.reserve(job.rings.size());
+  for (const GridRing& ring : job.rings) {
+    Ring& r = rings.emplace_back();
+    r.reserve(ring.size());
+    for (const GridPoint& p : ring) r.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  }
+  // The contours' winding numbers are 0 or 1: either rule does.
+  std::vector<Point> ends;
+  if (hatch_area(rings, FillRule::kNonZero, nullptr, shade.spacing, 45, ends) != Hatching::kDrawn) return false;
+  const double pull = shade.pen / std::numbers::sqrt2;
+  CullPolicy culls = shade.culls;
+  job.lines.clear();
+  job.line_culls.clear();
+  for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+    const Point along = ends[i + 1] - ends[i];
+    const double size = length(along);
+    if (!(size > 2 * pull)) continue;
+    const Point a = ends[i] + along * (pull / size), b = ends[i + 1] - along * (pull / size);
+    const GridPoint ga{std::llround(a.x), std::llround(a.y)}, gb{std::llround(b.x), std::llround(b.y)};
+    if (!job.lines.empty() && culls.take_due()) job.line_culls.push_back(job.lines.size() / 2);
+    culls.add_line(static_cast<double>(std::llabs(gb.y - ga.y)) / 1000);
+    job.lines.push_back(ga);
+    job.lines.push_back(gb);
+  }
+  job.rings = std::vector<GridRing>();
+  return true;
+}
+
+bool write_shade(OutputFile& out, const FillJob& job) {
+  if (!job.lines.empty() && job.cull_before) out.write(kCullStatement);
+  char pickup[kMaxPickupChars];
+  out.write(pickup, static_cast<std::size_t>(append_pickup(pickup, job.pickup_mm) - pickup));
+  if (job.lines.empty()) return false;
+  out.write(kShadeBegin);
+  std::size_t next_cull = 0;
+  for (std::size_t k = 0; k * 2 + 1 < job.lines.size(); ++k) {
+    if (next_cull < job.line_culls.size() && job.line_culls[next_cull] == k) {
+      out.write(kCullStatement);
+      ++next_cull;
+    }
+    char text[2 * kMaxGridPointChars + 16];
+    char* end = append_text(text, "draw ");
+    end = append_grid_point(end, job.lines[2 * k]);
+    const std::size_t first = static_cast<std::size_t>(end - text);
+    char second[kMaxGridPointChars];
+    const auto second_size = static_cast<std::size_t>(append_grid_point(second, job.lines[2 * k + 1]) - second);
+    // The line breaks after "--" when the whole would be too long.
+    end = append_text(end, first + 2 + second_size + 1 > kMaxLineChars ? "--\n  " : "--");
+    end = append_text(end, std::string_view(second, second_size));
+    end = append_text(end, ";\n");
+    out.write(text, static_cast<std::size_t>(end - text));
+  }
+  out.write(kShadeEnd);
+  return true;
+}
+
+}  // namespace vardek

@@ -1,0 +1,38 @@
+// The shades of the compact output (compact_layout.h): a filled area in a
+// tone between 0 and 1 drawn as a one-pen plotter shades it, with parallel
+// lines of the pen whose ink covers that share of the area, and the text
+// of those lines, a group of draw statements with culls between them.
+
+#ifndef VARDEK_METAFONT_SHADE_TEXT_H_
+#define VARDEK_METAFONT_SHADE_TEXT_H_
+
+#include "metafont/compact_chunk.h"
+#include "platform/output_file.h"
+
+namespace vardek {
+
+// The group a shade's lines are written in.
+inline constexpr std::string_view kShadeBegin = "begingroup % shade\n";
+inline constexpr std::string_view kShadeEnd = "endgroup;\n";
+
+// Cuts a shaded area (job.shade.spacing > 0) into the lines of its shade
+// and lets the contours go (on a helper thread): the lines at 45 degrees
+// through the character's origin, job.shade.spacing apart, the parts
+// inside the area (geometry's hatch_area), each end pulled in by the pen's
+// width over the square root of 2, so that the pen's ink stays inside
+// wherever the area's edge is level, upright or steeper than 45 degrees to
+// the lines (a line shorter than that is left out); a cull before each line
+// the cull policy calls for. False, leaving the job as it was, when the
+// area is not shaded, or when hatch_area finds the lines too dense or the
+// area too complex: it is filled solid.
+bool cut_shade(FillJob& job);
+
+// Writes the lines of a shade: the cull due before it, the pickup of its
+// pen, the group's beginning, each line a "draw (x,y)--(x,y);" after the
+// cull due before it, the group's end. A shade without lines writes only
+// its pickup. Returns whether it wrote lines.
+bool write_shade(OutputFile& out, const FillJob& job);
+
+}  // namespace vardek
+
+#endif  // VARDEK_METAFONT_SHADE_TEXT_H_

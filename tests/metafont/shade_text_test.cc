@@ -1,0 +1,172 @@
+// The shades of filled areas: the lines cut_shade finds (direction,
+// spacing, ends pulled in, culls between them) and their text.
+
+#include "metafont/shade_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "metafont/cull_policy.h"
+#include "support/test_support.h"
+
+namespace vardek {
+namespace {
+
+std::string text_of(const FillJob& job) {
+  test::ScratchDir dir;
+  OutputFile out;
+  EXPECT_TRUE(out.create(dir / "shade.mf"));
+  write_shade(out, job);
+  EXPECT_TRUE(out.close());
+  return test::read_file(dir / "shade.mf");
+}
+
+// A job for a square of `side` thousandths at (x0, y0), shaded `spacing`
+// apart with a pen `pen` wide, culled as `culls` says.
+FillJob square_job(std::int64_t x0, std::int64_t y0, std::int64_t side, double spacing, double pen,
+                   CullPolicy culls = CullPolicy(1e9, 0)) {
+  FillJob job;
+  job.rings = {{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}};
+  job.shade = {spacing, pen, culls};
+  return job;
+}
+
+TEST(ShadeText, LinesAt45DegreesThroughTheOriginPulledInByThePenOverTheRootOfTwo) {
+  // A square of 10 mm at the origin, lines 2 mm apart, a pen of 0.5 mm:
+  // ends pulled in by 0.354 mm along the line, 0.25 mm in x and y, so
+  // that the pen touches the square's edges.
+  FillJob job = square_job(0, 0, 10000, 2000, 500);
+  ASSERT_TRUE(cut_shade(job));
+  EXPECT_TRUE(job.rings.empty());
+  EXPECT_TRUE(job.bands.empty());
+  ASSERT_EQ(job.lines.size() % 2, 0u);
+  std::vector<long> numbers;
+  for (std::size_t i = 0; i < job.lines.size(); i += 2) {
+    const GridPoint a = job.lines[i], b = job.lines[i + 1];
+    EXPECT_LE(std::llabs((b.x - a.x) - (b.y - a.y)), 1) << "at 45 degrees";
+    EXPECT_GT(b.x, a.x) << "along the line's direction";
+    // y - x is a whole number of spacings (2000 across is 2828.4 along y).
+    const double k = static_cast<double>(a.y - a.x) / (2000 * std::sqrt(2.0));
+    EXPECT_NEAR(k, std::round(k), 1e-3);
+    numbers.push_back(std::lround(k));
+    for (const GridPoint& p : {a, b}) {
+      EXPECT_GE(std::min(p.x, p.y), 250 - 1);
+      EXPECT_LE(std::max(p.x, p.y), 10000 - 250 + 1);
+    }
+  }
+  // Every line across the square, one spacing after the other; those of
+  // the corners (y - x = +-8,485, a chord of 2.1 mm) are long enough.
+  EXPECT_EQ(numbers, (std::vector<long>{-3, -2, -1, 0, 1, 2, 3}));
+  EXPECT_EQ(job.lines[6], (GridPoint{250, 250}));
+  EXPECT_EQ(job.lines[7], (GridPoint{9750, 9750}));
+}
+
+TEST(ShadeText, LinesShorterThanThePullLeaveNothing) {
+  // A square of 1 mm, a pen of 0.8 mm: only chords longer than 1.13 mm
+  // are drawn, those through the middle of the square (the diagonal is
+  // 1.41 mm); with a pen of 1.1 mm, none.
+  FillJob some = square_job(0, 0, 1000, 100, 800);
+  ASSERT_TRUE(cut_shade(some));
+  EXPECT_FALSE(some.lines.empty());
+  for (std::size_t i = 0; i < some.lines.size(); i += 2) {
+    const double along = std::hypot(static_cast<double>(some.lines[i + 1].x - some.lines[i].x),
+                                    static_cast<double>(some.lines[i + 1].y - some.lines[i].y));
+    EXPECT_LE(along, 1414 - 2 * 800 / std::sqrt(2.0) + 1);
+  }
+  FillJob none = square_job(0, 0, 1000, 100, 1100);
+  ASSERT_TRUE(cut_shade(none));
+  EXPECT_TRUE(none.lines.empty());
+  EXPECT_EQ(text_of(none), "");
+}
+
+TEST(ShadeText, AreasNotShadedOrTooDenseAreLeftForSolidFilling) {
+  const struct {
+    const char* name;
+    double spacing;
+  } cases[] = {
+      {"not shaded", 0},
+      {"over 10,000 lines across", 1},
+  };
+  for (const auto& c : cases) {
+    FillJob job = square_job(0, 0, 10000, c.spacing, 0.5);
+    const std::vector<GridRing> rings = job.rings;
+    EXPECT_FALSE(cut_shade(job)) << c.name;
+    EXPECT_EQ(job.rings, rings) << c.name;
+    EXPECT_TRUE(job.lines.empty()) << c.name;
+  }
+}
+
+TEST(ShadeText, CullsComeBetweenLinesAsThePolicySays) {
+  // A square of 100 mm, lines 0.5 mm apart with a pen of 0.3 mm, and a
+  // budget of 200 mm: the lines between culls rise less than that (each
+  // counted with the pen), but for the one that makes it due.
+  FillJob job = square_job(0, 0, 100000, 500, 300, CullPolicy(200, 0.3));
+  ASSERT_TRUE(cut_shade(job));
+  const std::size_t count = job.lines.size() / 2;
+  ASSERT_GT(count, 250u);
+  ASSERT_FALSE(job.line_culls.empty());
+  std::size_t next_cull = 0;
+  double since = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (next_cull < job.line_culls.size() && job.line_culls[next_cull] == k) {
+      EXPECT_GE(since, 200) << "line " << k << ": culled before it was due";
+      since = 0;
+      ++next_cull;
+    }
+    EXPECT_LT(since, 200) << "line " << k << ": no cull when one was due";
+    since += static_cast<double>(job.lines[2 * k + 1].y - job.lines[2 * k].y) / 1000 + 0.3;
+  }
+  EXPECT_EQ(next_cull, job.line_culls.size());
+}
+
+TEST(ShadeText, WritesLinesAsAGroupOfDrawStatements) {
+  const std::string line_a = "draw (0.250mm,0.250mm)--(9.750mm,9.750mm);\n";
+  const std::string line_b = "draw (-1.000mm,2.000mm)--(3.500mm,6.500mm);\n";
+  const std::string cull = std::string(kCullStatement);
+  const struct {
+    const char* name;
+    std::vector<GridPoint> lines;
+    std::vector<std::size_t> culls;
+    bool cull_before;
+    std::string text;
+  } cases[] = {
+      {"no lines", {}, {}, true, ""},
+      {"one line", {{250, 250}, {9750, 9750}}, {}, false, "begingroup % shade\n" + line_a + "endgroup;\n"},
+      {"a cull due first, one between",
+       {{250, 250}, {9750, 9750}, {-1000, 2000}, {3500, 6500}},
+       {1},
+       true,
+       cull + "begingroup % shade\n" + line_a + cull + line_b + "endgroup;\n"},
+  };
+  for (const auto& c : cases) {
+    FillJob job;
+    job.lines = c.lines;
+    job.line_culls = c.culls;
+    job.cull_before = c.cull_before;
+    EXPECT_EQ(text_of(job), c.text) << c.name;
+  }
+  // Numbers too long for one line: the second point on a line of its own.
+  // (A line of exactly kMaxLineChars characters stays whole.)
+  const struct {
+    std::vector<GridPoint> lines;
+    std::string text;
+  } long_cases[] = {
+      {{{-100000000000000000, 1000000000000000000}, {-100000000000000005, 1000000000000000005}},
+       "draw (-100000000000000.000mm,1000000000000000.000mm)--\n  "
+       "(-100000000000000.005mm,1000000000000000.005mm);\n"},
+      {{{-100000000000000000, 100000000000000000}, {-100000000000000005, 100000000000000005}},
+       "draw (-100000000000000.000mm,100000000000000.000mm)--(-100000000000000.005mm,100000000000000.005mm);\n"},
+  };
+  for (const auto& c : long_cases) {
+    FillJob far;
+    far.lines = c.lines;
+    EXPECT_EQ(text_of(far), "begingroup % shade\n" + c.text + "endgroup;\n");
+  }
+}
+
+}  // namespace
+}  // namespace vardek
