@@ -6,15 +6,15 @@ namespace vardek {
 
 void Hpgl2Plotter::label_begin() {
   in_label_ = !polygon_.collecting();
-  if (in_label_) label_.begin(position_, carriage_, labels_, coordinates_);
+  if (in_label_) label_.begin(position_, carriage_, labels_, coordinates_, fonts_);
 }
 
 void Hpgl2Plotter::label(std::string_view text, bool ends) {
   if (!in_label_ || ink_.exhausted()) return;
   // Characters are drawn with the pen down, solid, whatever the pen and the
-  // line type; the pen is as it was afterwards.
-  if (pen_ > 0 && LabelWriter::needs_font(text)) font();  // read when first needed
-  const HersheyFont* glyphs = pen_ > 0 && font_state_ == FontState::kRead ? &font_ : nullptr;
+  // line type; the pen is as it was afterwards. Each font is read when a
+  // character first needs it.
+  LabelFonts* glyphs = pen_ > 0 ? &fonts_ : nullptr;
   const LabelWriter::Stroke draw = [this](const std::vector<Point>& stroke) {
     ink_.lift();
     for (std::size_t i = 1; i < stroke.size(); ++i) {
