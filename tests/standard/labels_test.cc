@@ -24,7 +24,8 @@ Box extent(const Plot& p) {
   Box ink{1e300, 1e300, -1e300, -1e300};
   for (const auto& path : p.paths) {
     for (const Point& q : path) {
-      ink = {std::min(ink.low_x, q.x), std::min(ink.low_y, q.y), std::max(ink.high_x, q.x), std::max(ink.high_y, q.y)};
+      ink = {std::min(ink.low_x, q.x), std::min(ink.low_y, q.y), std::max(ink.high_x, q.x),
+             std::max(ink.high_y, q.y)};
     }
   }
   return ink;
@@ -117,7 +118,7 @@ TEST(Hpgl2Labels, EachCharacterIsDrawnInTheFontItsSettingsPick) {
       {"Symbol in Times New Roman", "SD1,621,7,16901;LBpi\x03", "LBpi\x03", "timesg"},
       {"an italic by slanting adds its slant to SL's", "SD5,1;SL0.5;LBA\x03", "SL0.7125565616700221;LBA\x03",
        "rowmans"},
-      {"SO and SI switch fonts within a label", "AD7,5;LBA\x0e" "A\x0f" "A\x03", "LBA\x03SD7,5;LBA\x03SD;LBA\x03",
+      {"SO and SI switch fonts within a label", "AD7,5;LBA\016A\017A\003", "LBA\x03SD7,5;LBA\x03SD;LBA\x03",
        "rowmans"},
       {"SA selects the alternate font", "AD1,621;SA;LBq\x03", "LBq\x03", "greek"},
   };
