@@ -10,9 +10,9 @@
 
 namespace vardek {
 
-std::string HersheyFont::path_of(const std::string& name) {
+std::string HersheyFont::path_of(const std::string& name, const std::string& directory) {
   if (name.find('/') != std::string::npos || name.ends_with(".jhf")) return name;
-  return "/usr/share/hershey-fonts/" + name + ".jhf";
+  return directory + "/" + name + ".jhf";
 }
 
 bool HersheyFont::load(const std::string& path) {

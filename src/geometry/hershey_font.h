@@ -29,12 +29,14 @@ struct HersheyGlyph {
   std::vector<std::vector<Vertex>> strokes;
 };
 
+// Where Debian's hershey-fonts-data puts its fonts.
+inline constexpr char kHersheyFontDirectory[] = "/usr/share/hershey-fonts";
+
 class HersheyFont {
  public:
   // Where a font named on the command line is found: a name with a '/' or
-  // ending in ".jhf" is a path, any other NAME is
-  // /usr/share/hershey-fonts/NAME.jhf.
-  static std::string path_of(const std::string& name);
+  // ending in ".jhf" is a path, any other NAME is NAME.jhf in `directory`.
+  static std::string path_of(const std::string& name, const std::string& directory = kHersheyFontDirectory);
 
   // Reads a font file; false when it cannot be read, holds no glyph or is
   // not a regular file (a FIFO, a device or a directory is refused at once,

@@ -70,7 +70,15 @@ bool LabelSettings::font(bool alternate, const double* v, std::size_t n) {
     } else if (kind == 4) {
       if (!(value > 0)) return false;
       changed.points = value;
-    } else if (kind < 1 || kind > 7) {
+    } else if (kind == 1) {
+      changed.request.symbol_set = value;
+    } else if (kind == 5) {
+      changed.request.posture = value;
+    } else if (kind == 6) {
+      changed.request.weight = value;
+    } else if (kind == 7) {
+      changed.request.typeface = value;
+    } else {
       return false;
     }
   }
@@ -145,7 +153,8 @@ double LabelSettings::line_spacing(const CoordinateSystem& c, bool alternate) co
   return 2 * std::fabs(character(c, alternate).y) * (1 + extra_height_);
 }
 
-void LabelWriter::begin(Point pen, Point carriage_return, const LabelSettings& s, const CoordinateSystem& c) {
+void LabelWriter::begin(Point pen, Point carriage_return, const LabelSettings& s, const CoordinateSystem& c,
+                        const LabelFonts& fonts) {
   settings_ = &s;
   coordinates_ = &c;
   started_ = line_ = pen;
@@ -156,17 +165,11 @@ void LabelWriter::begin(Point pen, Point carriage_return, const LabelSettings& s
   placed_.clear();
   drawn_ = 0;
   alternate_ = s.alternate();
+  choices_[0] = fonts.choose(s.request(false));
+  choices_[1] = fonts.choose(s.request(true));
 }
 
-bool LabelWriter::needs_font(std::string_view text) {
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 33 && u <= 126) return true;
-  }
-  return false;
-}
-
-void LabelWriter::text(std::string_view text, const HersheyFont* font, const Stroke& draw) {
+void LabelWriter::text(std::string_view text, LabelFonts* fonts, const Stroke& draw) {
   const LabelSettings& s = *settings_;
   const CoordinateSystem& c = *coordinates_;
   for (const char byte : text) {
@@ -174,7 +177,7 @@ void LabelWriter::text(std::string_view text, const HersheyFont* font, const Str
     const double cell = s.advance(c, alternate_);
     if (u >= 33 && u <= 126) {
       if (drawn_ < kMaxLabelCharacters) {
-        placed_.push_back({cursor_, u, s.character(c, alternate_)});
+        placed_.push_back({cursor_, u, alternate_, s.character(c, alternate_)});
         ++drawn_;
       }
       cursor_ += cell;
@@ -186,12 +189,12 @@ void LabelWriter::text(std::string_view text, const HersheyFont* font, const Str
       const double stop = 8 * cell;
       if (stop > 0) cursor_ = (std::floor(cursor_ / stop + 1e-9) + 1) * stop;
     } else if (u == '\r') {
-      finish_line(font, draw);
+      finish_line(fonts, draw);
       // Back to the carriage-return point, along the text.
       line_ = line_ + dot(carriage_ - line_, along_) * along_;
       cursor_ = 0;
     } else if (u == '\n') {
-      finish_line(font, draw);
+      finish_line(fonts, draw);
       const double down = s.line_spacing(c, alternate_);
       line_ = line_ + cursor_ * along_ - down * up_;
       carriage_ = carriage_ - down * up_;
@@ -204,15 +207,15 @@ void LabelWriter::text(std::string_view text, const HersheyFont* font, const Str
   }
 }
 
-void LabelWriter::end(const HersheyFont* font, const Stroke& draw, Point& pen, Point& carriage_return) {
-  finish_line(font, draw);
+void LabelWriter::end(LabelFonts* fonts, const Stroke& draw, Point& pen, Point& carriage_return) {
+  finish_line(fonts, draw);
   const int o = settings_->label_origin();
   const bool goes_on = o == 1 || o == 2 || o == 3 || o == 11 || o == 12 || o == 13 || o == 21;
   pen = goes_on ? line_ + cursor_ * along_ : started_;
   carriage_return = carriage_;
 }
 
-void LabelWriter::finish_line(const HersheyFont* font, const Stroke& draw) {
+void LabelWriter::finish_line(LabelFonts* fonts, const Stroke& draw) {
   if (placed_.empty()) return;
   // Where the label origin puts the line: its escapement is the cursor's
   // place at its end.
@@ -228,19 +231,21 @@ void LabelWriter::finish_line(const HersheyFont* font, const Stroke& draw) {
     shift_along += column == 0 ? w / 2 : column == 2 ? -w / 2 : 0;
     shift_across += row == 0 ? h / 2 : row == 2 ? -h / 2 : 0;
   }
-  if (font != nullptr) {
+  if (fonts != nullptr) {
     for (const Placed& p : placed_) {
-      const HersheyGlyph* g = font->glyph(p.c);
+      const FontChoice& choice = choices_[p.alternate ? 1 : 0];
+      const HersheyGlyph* g = fonts->glyph(choice, p.c);
       if (g == nullptr) continue;
       const double a = p.along + shift_along;
-      draw_glyph(*g, line_ + a * along_ + shift_across * up_, p.size, draw);
+      draw_glyph(*g, line_ + a * along_ + shift_across * up_, p.size, choice.slant, draw);
     }
   }
   placed_.clear();
 }
 
-void LabelWriter::draw_glyph(const HersheyGlyph& g, Point origin, Point size, const Stroke& draw) const {
-  const double slant = settings_->slant_factor();
+void LabelWriter::draw_glyph(const HersheyGlyph& g, Point origin, Point size, double italic,
+                             const Stroke& draw) const {
+  const double slant = settings_->slant_factor() + italic;
   std::vector<Point> points;
   for (const auto& stroke : g.strokes) {
     points.clear();

@@ -13,12 +13,16 @@
 // Every character advances one cell, 1.5 w (more with ES), and a line is
 // 2 h (more with ES).
 //
-// A Hershey glyph is mapped onto its character by scaling its units
+// Each character is drawn in the Hershey font that its font's symbol set,
+// posture, stroke weight and typeface pick (label_fonts.h); SO and SI switch
+// fonts within a label. A Hershey glyph is mapped onto its character by
+// scaling its units
 // separately in each direction: 16 units are the width w, the 21 units of
 // a capital (y = -12 to 9) the cap height h; the glyph's x = 0 sits w / 2
 // from the character's origin, its baseline (y = 9) on the label's
 // baseline. Then SL slants it (x moves by the slant times the height above
-// the baseline) and the label direction turns it.
+// the baseline; an italic drawn by slanting adds its slant to SL's) and
+// the label direction turns it.
 //
 // A label's text: printable ASCII (33 to 126) is drawn; a blank, DEL and
 // bytes from 0x80 up leave their cell empty; BS goes a cell back, HT to the
@@ -43,6 +47,7 @@
 
 #include "geometry/hershey_font.h"
 #include "standard/coordinates.h"
+#include "standard/label_fonts.h"
 
 namespace vardek {
 
@@ -78,12 +83,15 @@ class LabelSettings {
   double slant_factor() const { return slant_; }
   int label_origin() const { return origin_; }
   bool alternate() const { return alternate_; }
+  // What the standard or the alternate font asks of the Hershey fonts.
+  const FontRequest& request(bool alternate) const { return (alternate ? alternate_font_ : standard_).request; }
 
  private:
   struct Font {
     bool proportional = false;
     double pitch = 9;      // characters per inch
     double points = 11.5;  // height
+    FontRequest request;   // symbol set, posture, weight, typeface
   };
   enum class Size { kFont, kAbsolute, kRelative };
   Size size_ = Size::kFont;
@@ -104,25 +112,26 @@ class LabelWriter {
   using Stroke = std::function<void(const std::vector<Point>&)>;
 
   // A label begins where the pen is; `carriage_return` is the
-  // carriage-return point.
-  void begin(Point pen, Point carriage_return, const LabelSettings& s, const CoordinateSystem& c);
-  // The label's text, as it comes; glyphs go to `draw` (font null: nothing
-  // to draw, as for the pen 0).
-  void text(std::string_view text, const HersheyFont* font, const Stroke& draw);
+  // carriage-return point; `fonts` choose the standard and the alternate
+  // font's Hershey fonts.
+  void begin(Point pen, Point carriage_return, const LabelSettings& s, const CoordinateSystem& c,
+             const LabelFonts& fonts);
+  // The label's text, as it comes; glyphs of `fonts` (read as they are
+  // needed) go to `draw` (fonts null: nothing to draw).
+  void text(std::string_view text, LabelFonts* fonts, const Stroke& draw);
   // The label has ended: the last line is drawn; the pen's new place and
   // the carriage-return point are returned.
-  void end(const HersheyFont* font, const Stroke& draw, Point& pen, Point& carriage_return);
-  // Whether a label's text holds a character that needs the font.
-  static bool needs_font(std::string_view text);
+  void end(LabelFonts* fonts, const Stroke& draw, Point& pen, Point& carriage_return);
 
  private:
   struct Placed {
     double along;  // from the start of the line
     unsigned char c;
-    Point size;  // width and height it is drawn at
+    bool alternate;  // in the alternate font
+    Point size;      // width and height it is drawn at
   };
-  void finish_line(const HersheyFont* font, const Stroke& draw);
-  void draw_glyph(const HersheyGlyph& g, Point origin, Point size, const Stroke& draw) const;
+  void finish_line(LabelFonts* fonts, const Stroke& draw);
+  void draw_glyph(const HersheyGlyph& g, Point origin, Point size, double italic, const Stroke& draw) const;
 
   const LabelSettings* settings_ = nullptr;
   const CoordinateSystem* coordinates_ = nullptr;
@@ -134,6 +143,7 @@ class LabelWriter {
   std::vector<Placed> placed_;
   std::size_t drawn_ = 0;  // characters of the label kept for drawing
   bool alternate_ = false;
+  FontChoice choices_[2];  // the standard and the alternate font's
 };
 
 }  // namespace vardek

@@ -120,7 +120,7 @@ const Hpgl2Plotter::Statement* Hpgl2Plotter::find_statement(Mnemonic m) {
 }
 
 Hpgl2Plotter::Hpgl2Plotter(PathSink& sink, std::string font_path, std::uint64_t max_ink_points)
-    : ink_(sink, max_ink_points), font_path_(std::move(font_path)) {
+    : ink_(sink, max_ink_points), fonts_(std::move(font_path)) {
   initialize();
 }
 
@@ -168,12 +168,6 @@ std::optional<Rect> Hpgl2Plotter::window() const {
 void Hpgl2Plotter::update_window() {
   Rect window;
   ink_.set_window(coordinates_.window(window) ? &window : nullptr);
-}
-
-const HersheyFont* Hpgl2Plotter::font() {
-  if (font_state_ == FontState::kUnread)
-    font_state_ = font_.load(font_path_) ? FontState::kRead : FontState::kFailed;
-  return font_state_ == FontState::kRead ? &font_ : nullptr;
 }
 
 void Hpgl2Plotter::select_pen(const double* v, std::size_t n) {

@@ -43,8 +43,8 @@
 // - IP, IR, SC, RO, IW: coordinate systems and the clip window
 //   (coordinates.h).
 // - LB and the statements that shape labels (labels.h); CP moves the pen
-//   by character cells. The font is read at the first label that draws a
-//   character.
+//   by character cells. Each font is read at the first label that draws a
+//   character in it.
 // - LT and UL: line types (line_types.h) for every line the pen draws but
 //   labels. The pattern starts afresh at SP, LT, UL, IP, IR, RO, IN and DF,
 //   and CI, EA, ER, EW, EP, FP, RA, RR and WG leave it as they found it.
@@ -94,7 +94,8 @@ namespace vardek {
 
 class Hpgl2Plotter : public Hpgl2Handler {
  public:
-  // Labels are drawn in the Hershey font of the file `font_path`. The ink
+  // Labels of the stick font are drawn in the Hershey font of the file
+  // `font_path`, others in Debian's (label_fonts.h). The ink
   // is exhausted beyond `max_ink_points` points (a lower budget lets tests
   // reach that end with small drawings).
   explicit Hpgl2Plotter(PathSink& sink, std::string font_path = HersheyFont::path_of("rowmans"),
@@ -115,9 +116,10 @@ class Hpgl2Plotter : public Hpgl2Handler {
   // budget given) on the paper (ink.h); the statements after that point
   // were not carried out.
   bool ink_exhausted() const { return ink_.exhausted(); }
-  // True when a label needed the font and it could not be read.
-  bool font_failed() const { return font_state_ == FontState::kFailed; }
-  const std::string& font_path() const { return font_path_; }
+  // True when a label needed a font and it could not be read; the path of
+  // that font.
+  bool font_failed() const { return fonts_.failed(); }
+  const std::string& font_path() const { return fonts_.failed_path(); }
 
   // The pen, for tests: where it is (plotter units of the current system)
   // and whether it is down.
@@ -142,8 +144,6 @@ class Hpgl2Plotter : public Hpgl2Handler {
   // The ink takes the coordinate system's window (after IW, and RO, which
   // turns it).
   void update_window();
-  // The font, read when first needed; nullptr when it cannot be read.
-  const HersheyFont* font();
   // SP, CT, RO.
   void select_pen(const double* values, std::size_t count);
   // The pen numbered `pen` (SP, PE), as the palette maps it.
@@ -255,9 +255,7 @@ class Hpgl2Plotter : public Hpgl2Handler {
   LabelWriter label_;
   bool in_label_ = false;
   Point carriage_;  // the carriage-return point, plotter units
-  std::string font_path_;
-  enum class FontState { kUnread, kRead, kFailed } font_state_ = FontState::kUnread;
-  HersheyFont font_;
+  LabelFonts fonts_;
 };
 
 }  // namespace vardek

@@ -6,16 +6,16 @@ namespace vardek {
 
 void Hpgl2Plotter::label_begin() {
   in_label_ = !polygon_.collecting();
-  if (in_label_) label_.begin(position_, carriage_, labels_, coordinates_);
+  if (in_label_) label_.begin(position_, carriage_, labels_, coordinates_, fonts_);
 }
 
 void Hpgl2Plotter::label(std::string_view text, bool ends) {
   if (!in_label_ || ink_.exhausted()) return;
   // Characters are drawn with the pen down, solid, whatever the line type,
   // in the thinnest line (their stroke comes from the font, not from the
-  // pen's width); the pen is as it was afterwards.
-  if (LabelWriter::needs_font(text)) font();  // read when first needed
-  const HersheyFont* glyphs = font_state_ == FontState::kRead ? &font_ : nullptr;
+  // pen's width); the pen is as it was afterwards. Each font is read when
+  // a character first needs it.
+  LabelFonts* glyphs = &fonts_;
   ink_.set_ink(0, line_tone_);
   if (line_tone_ == kEraseTone) forget_drawn();
   const LabelWriter::Stroke draw = [this](const std::vector<Point>& stroke) {

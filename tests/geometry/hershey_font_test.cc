@@ -51,6 +51,8 @@ TEST(HersheyFont, LoadsRegularFilesOnly) {
   EXPECT_EQ(HersheyFont::path_of("rowmans"), "/usr/share/hershey-fonts/rowmans.jhf");
   EXPECT_EQ(HersheyFont::path_of("my.jhf"), "my.jhf");
   EXPECT_EQ(HersheyFont::path_of("./rowmans"), "./rowmans");
+  EXPECT_EQ(HersheyFont::path_of("greek", "/fonts"), "/fonts/greek.jhf") << "a directory of its own";
+  EXPECT_EQ(HersheyFont::path_of("my.jhf", "/fonts"), "my.jhf");
 }
 
 }  // namespace

@@ -274,6 +274,31 @@ TEST(Cli, SameResultOnOneProcessorAsOnMany) {
   EXPECT_TRUE(read_file(one / "out.mf") == text) << "the METAFONT files differ";
 }
 
+// --font sets the font of the stick font, the default typeface, alone: a
+// label in it follows the option, a label in CG Times (SD) does not.
+TEST(Cli, FontOptionSetsTheStickFontsFont) {
+  ScratchDir dir;
+  write_file(dir / "stick.plt", "IN;SP1;PU0,0;PD400,300;PU0,0;LBAg\x03");
+  write_file(dir / "times.plt", "IN;SP1;PU0,0;PD400,300;PU0,0;SD7,4101;LBAg\x03");
+  // The METAFONT file after its comment line, which names the files.
+  auto converted = [&](const std::string& drawing, const std::string& font) {
+    std::vector<std::string> args = {"--standard", drawing, "out.mf", "10"};
+    if (!font.empty()) args.insert(args.begin(), "--font=" + font);
+    const RunResult r = vardek(args, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, 0) << drawing << " " << font << ": " << r.output;
+    const std::string text = read_file(dir / "out.mf");
+    return text.substr(text.find('\n'));
+  };
+  const std::string stick = converted("stick.plt", "");
+  EXPECT_EQ(converted("stick.plt", "rowmans"), stick) << "rowmans is the default";
+  EXPECT_NE(converted("stick.plt", "timesr"), stick);
+  const std::string times = converted("times.plt", "");
+  EXPECT_NE(times, stick);
+  EXPECT_EQ(converted("times.plt", "timesr"), times) << "CG Times is timesr whatever --font says";
+  EXPECT_EQ(converted("times.plt", "futural"), times);
+  EXPECT_EQ(converted("stick.plt", "timesr"), times) << "the stick font in timesr draws as CG Times";
+}
+
 std::string many_segments(int n) {
   std::string text = "PU0,0;PD;PA";
   for (int i = 1; i <= n; ++i) text += std::to_string(i % 1000) + "," + std::to_string(i % 700) + ",";

@@ -19,6 +19,18 @@ struct Box {
   double low_x, low_y, high_x, high_y;
 };
 
+// The box around a plot's ink.
+Box extent(const Plot& p) {
+  Box ink{1e300, 1e300, -1e300, -1e300};
+  for (const auto& path : p.paths) {
+    for (const Point& q : path) {
+      ink = {std::min(ink.low_x, q.x), std::min(ink.low_y, q.y), std::max(ink.high_x, q.x),
+             std::max(ink.high_y, q.y)};
+    }
+  }
+  return ink;
+}
+
 TEST(Hpgl2Labels, PlacesLabelsAsTheReferenceDoes) {
   // SI1,1: a character 400 x 400 plotter units in a cell 600 wide and 800
   // high; every label starts at (1000, 1000).
@@ -56,12 +68,7 @@ TEST(Hpgl2Labels, PlacesLabelsAsTheReferenceDoes) {
   };
   for (const auto& c : cases) {
     const Plot p = plot(start + c.text, font.path);
-    Box ink{1e300, 1e300, -1e300, -1e300};
-    for (const auto& path : p.paths) {
-      for (const Point& q : path) {
-        ink = {std::min(ink.low_x, q.x), std::min(ink.low_y, q.y), std::max(ink.high_x, q.x), std::max(ink.high_y, q.y)};
-      }
-    }
+    const Box ink = extent(p);
     EXPECT_NEAR(ink.low_x, c.ink.low_x, 1e-6) << c.name;
     EXPECT_NEAR(ink.low_y, c.ink.low_y, 1e-6) << c.name;
     EXPECT_NEAR(ink.high_x, c.ink.high_x, 1e-6) << c.name;
@@ -87,6 +94,73 @@ TEST(Hpgl2Labels, TheFontIsReadOnlyWhenALabelNeedsIt) {
   scanner.feed(text.data(), text.size());
   scanner.finish();
   EXPECT_TRUE(plotter.font_failed());
+}
+
+// Each character is drawn in the Hershey font its font's symbol set,
+// posture, weight and typeface pick: the same ink as the reference drawing
+// in the reference font (Debian's fonts, as installed with vardek).
+TEST(Hpgl2Labels, EachCharacterIsDrawnInTheFontItsSettingsPick) {
+  const std::string start = "IN;SI1,1;PU1000,1000;";
+  const struct {
+    const char* name;
+    std::string text, reference;
+    const char* font;
+  } cases[] = {
+      {"CG Times by SD", "SD7,4101;LBAg\x03", "LBAg\x03", "timesr"},
+      {"Times New Roman, bold italic", "SD5,1,6,3,7,16901;LBAg\x03", "LBAg\x03", "timesib"},
+      {"Univers, bold", "SD6,3,7,4148;LBAg\x03", "LBAg\x03", "rowmand"},
+      {"Symbol: a is alpha, q theta, Q Theta", "SD1,621;LBaqQ\x03", "LBaqQ\x03", "greek"},
+      {"Symbol: J (a script theta) takes theta", "SD1,621;LBJ\x03", "LBq\x03", "greek"},
+      {"Symbol: no glyph for the universal sign", "SD1,621;LBa\"b\x03", "LBa b\x03", "greek"},
+      {"Symbol in Times New Roman", "SD1,621,7,16901;LBpi\x03", "LBpi\x03", "timesg"},
+      {"an italic by slanting adds its slant to SL's", "SD5,1;SL0.5;LBA\x03", "SL0.7125565616700221;LBA\x03",
+       "rowmans"},
+      {"SO and SI switch fonts within a label", "AD7,5;LBA\016A\017A\003", "LBA\x03SD7,5;LBA\x03SD;LBA\x03",
+       "rowmans"},
+      {"SA selects the alternate font", "AD1,621;SA;LBq\x03", "LBq\x03", "greek"},
+  };
+  for (const auto& c : cases) {
+    const Plot p = plot(start + c.text), reference = plot(start + c.reference, HersheyFont::path_of(c.font));
+    ASSERT_FALSE(reference.paths.empty()) << c.name;
+    ASSERT_EQ(p.paths.size(), reference.paths.size()) << c.name;
+    for (std::size_t i = 0; i < p.paths.size(); ++i) {
+      ASSERT_EQ(p.paths[i].size(), reference.paths[i].size()) << c.name;
+      for (std::size_t k = 0; k < p.paths[i].size(); ++k) {
+        EXPECT_NEAR(p.paths[i][k].x, reference.paths[i][k].x, 1e-6) << c.name;
+        EXPECT_NEAR(p.paths[i][k].y, reference.paths[i][k].y, 1e-6) << c.name;
+      }
+    }
+  }
+}
+
+// Every font the settings can pick stands its capitals on the baseline up
+// to the cap height, as the stick font does: SI1,1 makes an H 400 units
+// high.
+TEST(Hpgl2Labels, EveryFontsCapitalFillsTheCapHeight) {
+  for (const char* font : {"", "SD6,3;", "SD7,52;", "SD7,4101;", "SD5,1,7,5;", "SD6,3,7,5;", "SD5,1,6,3,7,5;",
+                           "SD7,7;", "SD6,3,7,7;", "SD1,621;", "SD1,621,7,5;"}) {
+    const Box ink = extent(plot(std::string("IN;SI1,1;PU1000,1000;") + font + "LBH\x03"));
+    EXPECT_NEAR(ink.low_y, 1000, 1e-6) << font;
+    EXPECT_NEAR(ink.high_y, 1400, 1e-6) << font;
+  }
+}
+
+// The given font is the stick font's alone: a label in Times draws without
+// it; the first label in the stick font fails, naming it.
+TEST(Hpgl2Labels, TheGivenFontIsReadOnlyForTheStickFont) {
+  Paths sink;
+  Hpgl2Plotter plotter(sink, "/nonexistent/font.jhf");
+  Hpgl2Scanner scanner(plotter);
+  const std::string times = "SD7,5;LBA\x03SD1,621;LBa\x03";
+  scanner.feed(times.data(), times.size());
+  plotter.finish();
+  EXPECT_FALSE(plotter.font_failed());
+  EXPECT_FALSE(sink.paths.empty());
+  const std::string stick = "SD;LBA\x03";
+  scanner.feed(stick.data(), stick.size());
+  scanner.finish();
+  EXPECT_TRUE(plotter.font_failed());
+  EXPECT_EQ(plotter.font_path(), "/nonexistent/font.jhf");
 }
 
 }  // namespace
