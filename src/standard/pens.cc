@@ -23,16 +23,16 @@ double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055)
 
 }  // namespace
 
-Pens::Pen Pens::default_pen(int pen, bool relative) {
+Pens::Pen Pens::default_pen(int pen) {
   static constexpr std::array<double, 3> kColours[8] = {{1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0},
                                                         {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
-  return {relative ? 0.1 : 0.35, pen < 8 ? kColours[pen] : std::array<double, 3>{0, 0, 0}};
+  return {kDefaultWidth, pen < 8 ? kColours[pen] : std::array<double, 3>{0, 0, 0}};
 }
 
 void Pens::reset() {
   relative_widths_ = false;
   pens_.clear();
-  for (int pen = 0; pen < 8; ++pen) pens_.push_back(default_pen(pen, false));
+  for (int pen = 0; pen < 8; ++pen) pens_.push_back(default_pen(pen));
   default_range();
 }
 
@@ -43,14 +43,14 @@ bool Pens::width_unit(const double* v, std::size_t n) {
   const double type = n == 0 ? 0 : std::round(v[0]);
   if (type != 0 && type != 1) return false;
   relative_widths_ = type == 1;
-  for (Pen& pen : pens_) pen.width = default_width();
+  for (Pen& pen : pens_) pen.width = kDefaultWidth;
   return true;
 }
 
 bool Pens::width(const double* v, std::size_t n) {
   if (n > 2) return false;
   if (n == 0) {
-    for (Pen& pen : pens_) pen.width = default_width();
+    for (Pen& pen : pens_) pen.width = kDefaultWidth;
     return true;
   }
   const double width = clamped_parameter(v[0]);
@@ -72,24 +72,20 @@ bool Pens::palette_size(const double* v, std::size_t n) {
   const int size = palette_for(wanted);
   const int kept = std::min(size, this->size());
   pens_.resize(static_cast<std::size_t>(kept));
-  for (int pen = kept; pen < size; ++pen) {
-    Pen fresh = default_pen(pen, relative_widths_);
-    fresh.width = default_width();
-    pens_.push_back(fresh);
-  }
+  for (int pen = kept; pen < size; ++pen) pens_.push_back(default_pen(pen));
   return true;
 }
 
 bool Pens::colour(const double* v, std::size_t n) {
   if (n == 0) {
-    for (int pen = 0; pen < size(); ++pen) pens_[static_cast<std::size_t>(pen)].rgb = default_pen(pen, false).rgb;
+    for (int pen = 0; pen < size(); ++pen) pens_[static_cast<std::size_t>(pen)].rgb = default_pen(pen).rgb;
     return true;
   }
   if (n != 1 && n != 4) return false;
   const double pen = std::round(v[0]);
   if (!(pen >= 0 && pen < size())) return false;
   const int p = static_cast<int>(pen);
-  std::array<double, 3> rgb = default_pen(p, false).rgb;
+  std::array<double, 3> rgb = default_pen(p).rgb;
   if (n == 4) {
     for (int i = 0; i < 3; ++i) {
       const double black = range_[2 * i], white = range_[2 * i + 1];
@@ -124,6 +120,7 @@ int Pens::selected(double n) const {
 
 double Pens::width_on_paper(int pen, double diagonal) const {
   const double width = at(pen).width;
+  if (width == kDefaultWidth) return 0;
   return relative_widths_ ? width / 100 * diagonal : width * kUnitsPerMm;
 }
 

@@ -2,15 +2,18 @@
 // chooses) and colour (PC, in the range CR sets), the pen SP selects, and
 // the ink a pen puts on the paper.
 //
-// - IN gives 8 pens, widths in millimetres, every pen 0.35 mm wide, and
-//   HP's default colours: pen 0 white, 1 black, 2 red, 3 green, 4 yellow,
-//   5 blue, 6 magenta, 7 cyan, any further pen black. DF changes none of
-//   this.
+// - IN gives 8 pens, widths in millimetres, every pen the default width,
+//   and HP's default colours: pen 0 white, 1 black, 2 red, 3 green,
+//   4 yellow, 5 blue, 6 magenta, 7 cyan, any further pen black. DF changes
+//   none of this.
+// - The default width is the output's own pen (--pen), where HP's plotter
+//   has 0.35 mm (0.1 % of the diagonal in relative units): a width the
+//   drawing never gave is the user's to choose.
 // - NP n: n pens, rounded up to a power of two, from 2 to kMaxPens (a
 //   palette of HP's "device-dependent" maximum); pens kept keep their width
 //   and colour, new ones get the defaults. NP; is 8 pens.
 // - WU 0 (millimetres) or 1 (percent of the P1-P2 diagonal) gives every pen
-//   the default width of that unit: 0.35 mm, or 0.1 %. WU; is WU0.
+//   the default width. WU; is WU0.
 // - PW w sets every pen's width, PW w,pen one pen's; PW; every pen's
 //   default in the current unit. 0 is the thinnest line the output draws.
 //   A negative width, or a pen beyond the palette, is ignored.
@@ -60,7 +63,7 @@ class Pens {
   int size() const { return static_cast<int>(pens_.size()); }
 
   // A pen's width on the paper, plotter units, for the P1-P2 diagonal
-  // `diagonal` (plotter units).
+  // `diagonal` (plotter units); 0 for the default width (and PW0).
   double width_on_paper(int pen, double diagonal) const;
   // Whether a pen is white (and erases).
   bool white(int pen) const;
@@ -70,11 +73,12 @@ class Pens {
 
  private:
   struct Pen {
-    double width;                 // in the current unit
+    double width;                 // in the current unit, or kDefaultWidth
     std::array<double, 3> rgb;    // each 0 (none of it) to 1 (all of it)
   };
-  static Pen default_pen(int pen, bool relative);
-  double default_width() const { return relative_widths_ ? 0.1 : 0.35; }
+  // A width that stands for the default.
+  static constexpr double kDefaultWidth = -1;
+  static Pen default_pen(int pen);
   void default_range();
   const Pen& at(int pen) const { return pens_[static_cast<std::size_t>(pen)]; }
 

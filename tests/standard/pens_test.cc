@@ -26,27 +26,27 @@ TEST(Hpgl2Pens, LinesAreDrawnAsWideAsTheirPenAndInItsColour) {
     std::string text;
     InkUsed ink;  // of the line the drawing ends with
   } cases[] = {
-      {"0.35 mm by default", "PD100,0;", {14, 1}},
+      {"the output's pen by default", "PD100,0;", {0, 1}},
       {"PW in mm, every pen", "PW0.5;SP3;PD100,0;", {20, 1}},
       {"PW for one pen; SP picks it", "PW2,3;PD100,0;SP3;PD0,0;", {80, 1}},
-      {"... and the others keep theirs", "PW2,3;SP3;SP2;PD100,0;", {14, 1}},
+      {"... and the others keep theirs", "PW2,3;SP3;SP2;PD100,0;", {0, 1}},
       {"PW0 is the thinnest line", "PW0;PD100,0;", {0, 1}},
-      {"PW; is the default", "PW3;PW;PD100,0;", {14, 1}},
+      {"PW; is the default", "PW3;PW;PD100,0;", {0, 1}},
       {"WU1: percent of the diagonal", "WU1;PW1;PD100,0;", {125, 1}},
-      {"WU1 alone: 0.1 % of the diagonal", "PW3;WU1;PD100,0;", {12.5, 1}},
+      {"WU1 alone: the default", "PW3;WU1;PD100,0;", {0, 1}},
       {"relative widths follow P1 and P2", "WU1;PW1;IP0,0,3000,4000;PD100,0;", {50, 1}},
-      {"WU resets every width", "PW3;WU0;PD100,0;", {14, 1}},
+      {"WU resets every width", "PW3;WU0;PD100,0;", {0, 1}},
       {"DF keeps the widths", "PW3;DF;PD100,0;", {120, 1}},
-      {"IN resets them", "PW3;IN;PD100,0;", {14, 1}},
+      {"IN resets them", "PW3;IN;PD100,0;", {0, 1}},
       {"a negative width, a pen beyond the palette are ignored", "PW3;PW-1;PW1,8;PD100,0;", {120, 1}},
-      {"pen 0 is white and erases", "SP0;PD100,0;", {14, kErase}},
-      {"SP; is pen 0", "SP;PD100,0;", {14, kErase}},
-      {"any colour but white draws black", "SP2;PC2,10,200,30;PD100,0;", {14, 1}},
-      {"PC makes a pen white", "PC1,255,255,255;PD100,0;", {14, kErase}},
-      {"... or any colour", "PC0,1,1,1;SP0;PD100,0;", {14, 1}},
-      {"PC pen; and PC; restore the default colours", "PC0,1,1,1;PC0;SP0;PD100,0;", {14, kErase}},
-      {"CR sets the range of PC", "CR0,100,0,100,0,100;PC1,100,100,100;PD100,0;", {14, kErase}},
-      {"... and PC clamps to it", "CR0,100,0,100,0,100;PC1,900,900,900;PD100,0;", {14, kErase}},
+      {"pen 0 is white and erases", "SP0;PD100,0;", {0, kErase}},
+      {"SP; is pen 0", "SP;PD100,0;", {0, kErase}},
+      {"any colour but white draws black", "SP2;PC2,10,200,30;PD100,0;", {0, 1}},
+      {"PC makes a pen white", "PC1,255,255,255;PD100,0;", {0, kErase}},
+      {"... or any colour", "PC0,1,1,1;SP0;PD100,0;", {0, 1}},
+      {"PC pen; and PC; restore the default colours", "PC0,1,1,1;PC0;SP0;PD100,0;", {0, kErase}},
+      {"CR sets the range of PC", "CR0,100,0,100,0,100;PC1,100,100,100;PD100,0;", {0, kErase}},
+      {"... and PC clamps to it", "CR0,100,0,100,0,100;PC1,900,900,900;PD100,0;", {0, kErase}},
       {"SP beyond the palette wraps round, never to pen 0", "NP4;PW2,3;SP6;PD100,0;", {80, 1}},
       {"NP rounds up to a power of two", "NP3;PW2,3;SP6;PD100,0;", {80, 1}},
       {"NP keeps what the pens it keeps had", "PW2,3;NP16;SP3;PD100,0;", {80, 1}},
@@ -68,7 +68,7 @@ TEST(Hpgl2Pens, FillsShadeByLevelAndColourAndEraseAsTRSays) {
   const struct {
     const char* name;
     std::string text;
-    std::vector<double> tones;  // of each fill
+    std::vector<double> tones;  // of each fill, drawn with PW1
     std::size_t paths;          // hatch lines besides
   } cases[] = {
       {"solid black", "RR100,100;", {1}, 0},
@@ -88,11 +88,11 @@ TEST(Hpgl2Pens, FillsShadeByLevelAndColourAndEraseAsTRSays) {
       {"hatching is lines only", "FT3,50;PU10,10;RR100,100;", {}, 2},
   };
   for (const auto& c : cases) {
-    const Plot p = plot("IN;" + c.text);
+    const Plot p = plot("IN;PW1;" + c.text);
     ASSERT_EQ(p.fill_inks.size(), c.tones.size()) << c.name;
     for (std::size_t i = 0; i < c.tones.size(); ++i) {
       EXPECT_NEAR(p.fill_inks[i].tone, c.tones[i], 1e-4) << c.name << ", fill " << i;
-      EXPECT_EQ(p.fill_inks[i].width, 14) << c.name << ": the pen's width";
+      EXPECT_EQ(p.fill_inks[i].width, 40) << c.name << ": the pen's width";
     }
     EXPECT_EQ(p.paths.size(), c.paths) << c.name;
   }
