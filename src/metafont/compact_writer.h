@@ -1,6 +1,7 @@
 // The writing pass of the compact output (compact_layout.h): the stored
 // paths become draw statements that METAFONT compiles fast, even for big
-// drawings, and filled areas groups of fill statements.
+// drawings, and filled areas groups of fill statements, in the ink the
+// store's ink records say (pens, erasing, shades).
 
 #ifndef VARDEK_METAFONT_COMPACT_WRITER_H_
 #define VARDEK_METAFONT_COMPACT_WRITER_H_
