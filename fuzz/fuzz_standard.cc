@@ -13,14 +13,27 @@
 //   three points or more;
 // - the drawing read in pieces by helper threads gives the same ink as
 //   read in one piece by one thread;
-// - the METAFONT text is complete and well formed: the head, draw
-//   statements of at most 100 points on lines of at most 100 characters
-//   (for numbers of sane size), culls, the tail; or, for a drawing without
-//   height, the writer says so and writes nothing;
-// - every fill is a group of closed contours of three points or more, in
-//   bands with culls only between them, no two edges of a band crossing;
-//   the bands of a fill hold at most twice its points (and a few more);
-// - the text is bounded by the ink: a few hundred bytes a point.
+// - the METAFONT text is complete and well formed: the head, draw (or
+//   undraw) statements of at most 100 points on lines of at most 100
+//   characters (for numbers of sane size), culls, pickups of pens, the
+//   tail; or, for a drawing without height, the writer says so and writes
+//   nothing;
+// - every fill is a group of closed contours (fill, or unfill for erasing
+//   ink) of three points or more, in bands with culls only between them,
+//   no two edges of a band crossing; the bands of a fill hold at most
+//   twice its points (and a few more);
+// - every shade is a group of lines of two points, culls between them;
+// - the ink's records say what the text may hold: a pickup only after an
+//   ink record, and each changes the width in hand and is no thinner than
+//   the character's pen; undraw and unfill only for erasing ink; shades
+//   only for fills in a tone between 0 and 1, no more of them than such
+//   fills; a cull wherever the ink turns from drawing to erasing or back;
+// - the text is bounded by the ink and the shades' lines: a few hundred
+//   bytes a point or line.
+//
+// Until the reading sets inks of its own on every drawing that asks for
+// them, a third of the runs mix inks in (InkMixer), so that the writer's
+// pens, erasing and shades are fuzzed all the same.
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -30,6 +43,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +80,41 @@ constexpr std::size_t kTextHead = 4096;
 
 // The points a fill's bands may hold beyond twice the fill's.
 constexpr std::uint64_t kFillSlack = 4;
+
+// The shades' lines here, and the most text each may take: two points, a
+// cull and a few words.
+constexpr std::uint64_t kShadeLines = 20000;
+constexpr std::size_t kTextPerShadeLine = 512;
+
+// Mixes inks into what the plotter draws, the same for the same calls:
+// before every fill and every fourth path (so that no path breaks), one
+// from a table of widths (in the drawing's units) and tones, in an order
+// of its own.
+struct InkMixer : PathSink {
+  PathSink& next;
+  bool on;
+  std::uint32_t state = 1;
+  std::uint64_t starts = 0;
+  std::uint64_t mixed = 0;
+  InkMixer(PathSink& n, bool mixing) : next(n), on(mixing) {}
+  void mix() {
+    static constexpr double kWidths[] = {0, 0.5, 3, 40, 400, 1e9};
+    static constexpr double kTones[] = {1, kEraseTone, 0, 0.02, 0.3, 0.5, 0.97, kEraseTone};
+    state = state * 1103515245u + 12345u;
+    next.set_ink(kWidths[(state >> 8) % std::size(kWidths)], kTones[(state >> 16) % std::size(kTones)]);
+    ++mixed;
+  }
+  void move_to(double x, double y) override {
+    if (on && starts++ % 4 == 0) mix();
+    next.move_to(x, y);
+  }
+  void line_to(double x, double y) override { next.line_to(x, y); }
+  void fill_point(PathKind kind, double x, double y) override {
+    if (on && kind == PathKind::kFill) mix();
+    next.fill_point(kind, x, y);
+  }
+  void set_ink(double width, double tone) override { next.set_ink(width, tone); }
+};
 
 // Keeps every point handed on, and passes it to the store.
 struct Witness : PathSink {
@@ -215,8 +265,9 @@ bool well_formed(const std::vector<PathPoint>& points) {
 // of contours, a cull between bands, "endgroup;" at the end; every
 // contour closed, of three points or more, no two edges of a band
 // crossing (checked where the numbers are of sane size and the band is
-// small enough to check pair by pair). Gives the points the group holds.
-std::uint64_t read_fill_group(MetafontText& mf, std::string_view cull, bool sane) {
+// small enough to check pair by pair), each a fill statement, or each an
+// unfill statement when `erase`. Gives the points the group holds.
+std::uint64_t read_fill_group(MetafontText& mf, std::string_view cull, bool sane, bool erase) {
   std::uint64_t group_points = 0;
   std::vector<std::vector<std::pair<long long, long long>>> band;
   auto check_band = [&] {
@@ -235,7 +286,7 @@ std::uint64_t read_fill_group(MetafontText& mf, std::string_view cull, bool sane
       check_band();
       continue;
     }
-    check(mf.literal("fill "), "a fill statement");
+    check(mf.literal(erase ? "unfill " : "fill "), "a fill statement, or unfill throughout");
     band.emplace_back();
     for (;;) {
       long long x = 0, y = 0;
@@ -265,26 +316,79 @@ std::uint64_t read_draw(MetafontText& mf) {
   return points - 1;
 }
 
+// One shade group of the compact text, after its "begingroup % shade"
+// line: draw statements of two points, a cull between some of them,
+// "endgroup;" at the end. Gives its lines.
+std::uint64_t read_shade_group(MetafontText& mf, std::string_view cull) {
+  std::uint64_t lines = 0;
+  for (;;) {
+    if (mf.literal("endgroup;\n")) break;
+    if (lines > 0 && mf.literal(cull)) check(!mf.next_is(cull) && !mf.next_is("endgroup"), "a cull between lines");
+    check(mf.literal("draw ") && mf.point() && mf.literal("--"), "a line of a shade");
+    mf.literal("\n  ");
+    check(mf.point() && mf.literal(";\n"), "a line of a shade ends");
+    ++lines;
+  }
+  check(lines > 0, "a shade has lines");
+  return lines;
+}
+
 // What the body of a compact METAFONT file holds.
 struct CompactBody {
-  std::uint64_t lines = 0;                 // of all draw statements
+  std::uint64_t lines = 0;                 // of all draw and undraw statements
   std::vector<std::uint64_t> fill_groups;  // the points of each fill group
+  std::uint64_t pickups = 0;
+  std::uint64_t erasing = 0;  // undraw statements and unfill groups
+  std::uint64_t shades = 0;
+  std::uint64_t shade_lines = 0;
 };
 
-// The body of a compact METAFONT file, between head and tail: draw
-// statements and fill groups, culls between them.
+// The body of a compact METAFONT file, between head and tail: draw and
+// undraw statements, fill and shade groups, culls and pickups between
+// them; a cull, and no more than one, between a statement that draws and
+// one that erases, either way round; each pickup another width than the
+// pen in hand (the head's of 0.3 mm at first), and none thinner.
 CompactBody read_compact_body(MetafontText& mf, bool sane) {
   constexpr std::string_view kCull = "cull currentpicture keeping (1,infinity);\n";
   CompactBody body;
+  std::string held = "0.300";
+  enum { kNothing, kDrew, kErased } last = kNothing;
+  bool culled = false;  // since the last statement
   for (;;) {
-    mf.literal(kCull);
+    if (mf.literal(kCull)) {
+      check(!mf.next_is(kCull), "no two culls in a row");
+      culled = true;
+    }
+    if (mf.literal("pickup pencircle scaled ")) {
+      const std::size_t at = mf.position();
+      check(mf.number(), "a pickup's width");
+      const std::string width = mf.text().substr(at, mf.position() - at);
+      check(mf.literal("mm;\n"), "a pickup ends");
+      check(width != held, "a pickup changes the pen");
+      check(std::strtod(width.c_str(), nullptr) >= 0.3, "no pen thinner than the character's");
+      held = width;
+      ++body.pickups;
+      continue;
+    }
+    bool erase = false;
     if (mf.literal("begingroup interim autorounding:=0; interim turningcheck:=0;\n")) {
-      body.fill_groups.push_back(read_fill_group(mf, kCull, sane));
+      erase = mf.next_is("unfill ");
+      body.fill_groups.push_back(read_fill_group(mf, kCull, sane, erase));
+    } else if (mf.literal("begingroup % shade\n")) {
+      ++body.shades;
+      body.shade_lines += read_shade_group(mf, kCull);
     } else if (mf.literal("draw ")) {
+      body.lines += read_draw(mf);
+    } else if (mf.literal("undraw ")) {
+      erase = true;
       body.lines += read_draw(mf);
     } else {
       return body;
     }
+    body.erasing += erase;
+    if ((last == kDrew && erase) || (last == kErased && !erase)) check(culled, "a cull where the ink turns");
+    last = erase ? kErased : kDrew;
+    culled = false;
   }
 }
 
@@ -327,7 +431,7 @@ std::size_t file_size(int fd) {
 // (libFuzzer reports the signal a file too big raises): a bomb is found
 // before it fills the memory the file lives in.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const rlim_t most = kTextHead + kTextPerInkPoint * kInkPoints;
+  const rlim_t most = kTextHead + kTextPerInkPoint * kInkPoints * 2 + kTextPerShadeLine * kShadeLines;
   struct rlimit limit;
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > most)) {
     limit.rlim_cur = most;
@@ -351,9 +455,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One thread, pieces of a few bytes, every statement watched.
   Witness witness;
   witness.next = &store;
+  const bool mixing = size % 3 == 0;
+  InkMixer mixer(witness, mixing);
   bool exhausted = false;
   {
-    Hpgl2Plotter plotter(witness, HersheyFont::path_of("rowmans"), kInkPoints);
+    Hpgl2Plotter plotter(mixer, HersheyFont::path_of("rowmans"), kInkPoints);
     Limits limits(plotter, witness);
     Hpgl2Scanner scanner(limits);
     const std::size_t piece = 1 + size % 13;
@@ -362,7 +468,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     scanner.finish();
     plotter.finish();
-    check(witness.points.size() <= kInkPoints, "ink within the budget");
+    check(witness.points.size() <= kInkPoints + mixer.mixed, "ink within the budget");
     exhausted = plotter.ink_exhausted();
   }
   check(well_formed(witness.points), "paths and contours well formed");
@@ -377,7 +483,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // drawing seconds under the sanitizers.)
   {
     Witness helped;
-    Hpgl2Plotter plotter(helped, HersheyFont::path_of("rowmans"), kInkPoints);
+    InkMixer helped_mixer(helped, mixing);
+    Hpgl2Plotter plotter(helped_mixer, HersheyFont::path_of("rowmans"), kInkPoints);
     MemorySource source(drawing, 1 + size % 37 + size / 256);
     check(scan_drawing(source, plotter, 2), "scan_drawing");
     plotter.finish();
@@ -388,10 +495,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Character settings{"in.plt", "/proc/self/fd/" + std::to_string(metafont), "\"Z\"", static_cast<float>(height), {}};
   // The program refuses a drawing that exhausted the ink; its store is
   // written here all the same, as the writer must take any store.
-  CompactWriter writer(settings, store, 2);
+  CompactWriter writer(settings, store, 2, kShadeLines);
   const bool lacks_height = writer.lacks_height();
   const WriteOutcome outcome = writer.write(FileIdentity{}).outcome;
-  check(file_size(metafont) <= kTextHead + kTextPerInkPoint * witness.points.size(), "text bounded by the ink");
+  check(
+      file_size(metafont) <= kTextHead + kTextPerInkPoint * witness.points.size() + kTextPerShadeLine * kShadeLines,
+      "text bounded by the ink");
   const std::string mf = read_all(metafont);
   ::close(spool);
   ::close(metafont);
@@ -409,13 +518,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool sane = !(e.max_x - e.min_x > 1e6 * (e.max_y - e.min_y));
   const CompactBody body = read_compact_body(written, sane);
   fuzz::check_tail(written);
-  std::uint64_t drawn = 0, filled = 0;
+  std::uint64_t drawn = 0, filled = 0, inks = 0, erasing = 0, shaded = 0;
+  double tone = 1;
   for (const PathPoint& p : witness.points) {
     drawn += p.kind == PathKind::kLine;
     filled += p.kind == PathKind::kFill;
+    shaded += p.kind == PathKind::kFill && tone > 0 && tone < 1;
+    inks += p.kind == PathKind::kInk;
+    erasing += p.kind == PathKind::kInk && p.y == kEraseTone;
+    if (p.kind == PathKind::kInk) tone = p.y;
   }
   check(body.lines == drawn, "every line written once");
-  check(body.fill_groups.size() <= filled, "no fill made up");
+  check(body.fill_groups.size() + body.shades <= filled, "no fill made up");
+  check(inks > 0 || body.pickups == 0, "pickups only after inks");
+  check(erasing > 0 || body.erasing == 0, "erasing only for erasing ink");
+  check(body.shades <= shaded, "shades only for fills in a tone");
+  check(body.shade_lines <= kShadeLines, "shade lines within their bound");
   check_fill_groups(body.fill_groups, witness.points);
   if (sane) check_line_lengths(mf);
   return 0;

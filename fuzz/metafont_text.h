@@ -22,6 +22,8 @@ class MetafontText {
   explicit MetafontText(std::string text) : text_(std::move(text)) {}
 
   const std::string& text() const { return text_; }
+  // How far the cursor has come.
+  std::size_t position() const { return at_; }
   bool at_end() const { return at_ == text_.size(); }
   // Whether `what` comes next (the cursor stays).
   bool next_is(std::string_view what) const { return text_.compare(at_, what.size(), what) == 0; }

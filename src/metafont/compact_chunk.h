@@ -72,12 +72,13 @@ struct FillJob {
 // The longest text of a point: "(x,y)" with units, "--", a line break
 // and the indent of the next line.
 inline constexpr std::size_t kMaxPointChars = 2 * kMaxMillimetresChars + 8 + 2 + 3;
-// The text of picking up a pen, but its width.
+// The text of picking up a pen, but its width, and the longest whole.
 inline constexpr std::string_view kPickupStart = "pickup pencircle scaled ";
 inline constexpr std::string_view kPickupEnd = "mm;\n";
+inline constexpr std::size_t kMaxPickupChars = kPickupStart.size() + kMaxMillimetresChars + kPickupEnd.size();
+
 // Writes "pickup pencircle scaled <mm>mm;" and a line break when `mm` is
 // not negative, at `out` (room for kMaxPickupChars). Returns the end.
-inline constexpr std::size_t kMaxPickupChars = kPickupStart.size() + kMaxMillimetresChars + kPickupEnd.size();
 inline char* append_pickup(char* out, double mm) {
   if (mm < 0) return out;
   out = append_text(out, kPickupStart);

@@ -17,6 +17,17 @@
 //   between them, as long as halving helps (print_contours); no cull
 //   comes between the contours of a band. The fill's edges count towards
 //   the next cull like lines.
+// - The ink of the paths (store/path_sink.h): a pen is picked up,
+//     pickup pencircle scaled <width>mm;
+//   before a statement drawn with a pen (a draw, an undraw, a shade) when
+//   its width as printed differs from the pen in hand. Erasing ink writes
+//   undraw for draw and unfill for fill, with a cull where the ink turns
+//   from drawing to erasing and back (cull_policy.h). A fill in a tone
+//   between 0 and 1 is shaded: a group
+//     begingroup % shade
+//     draw p0--p1; (one for each line, a cull between them as due) endgroup;
+//   of lines at 45 degrees (shade_text.h). Shades draw at most
+//   kMaxShadeLines lines in a character: beyond, they are filled solid.
 // - Numbers: coordinates stored in whole plotter units (the classic
 //   reading's) come out exactly as in the classic output (numbers.h);
 //   others are scaled in double precision and rounded to thousandths.
@@ -32,6 +43,8 @@ namespace vardek {
 inline constexpr std::size_t kMaxPathPoints = 100;
 inline constexpr std::size_t kMaxFillPoints = 5000;
 inline constexpr std::size_t kMaxLineChars = 100;
+// About as much text as the most ink the standard reading draws.
+inline constexpr std::uint64_t kMaxShadeLines = 5000000;
 // Fill bands are not cut lower than this (thousandths of a millimetre):
 // about a pixel at 600 dpi, below which METAFONT's memory gains nothing.
 inline constexpr std::int64_t kMinBandThousandths = 42;

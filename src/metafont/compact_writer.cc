@@ -33,36 +33,51 @@ std::size_t number_width(double value) {
   return static_cast<std::size_t>(format_precise_millimetres(text, std::fabs(value)) - text) + 1;
 }
 
-// Writes text of a chunk's statements, after the fold that a fill which
-// left nothing leaves `fold_due` (unless the text begins with a cull).
-void write_statements_text(OutputFile& out, const char* text, std::size_t size, bool& fold_due) {
+// What the writing thread keeps from fill to fill.
+struct FillWriting {
+  FillMemory& memory;
+  BandLimits limits;
+  std::uint64_t shade_lines_left;
+  // A fold that a fill which left nothing leaves for what follows.
+  bool fold_due = false;
+};
+
+// Writes text of a chunk's statements, after the fold that is due (unless
+// the text begins with a cull).
+void write_statements_text(OutputFile& out, const char* text, std::size_t size, FillWriting& w) {
   if (size == 0) return;
-  if (fold_due && std::string_view(text, size).substr(0, kCullStatement.size()) != kCullStatement) {
+  if (w.fold_due && std::string_view(text, size).substr(0, kCullStatement.size()) != kCullStatement) {
     out.write(kCullStatement);
   }
-  fold_due = false;
+  w.fold_due = false;
   out.write_block(text, size);
 }
 
-// Writes a chunk's text with the bands of its fills in their places, and
-// counts the fills towards METAFONT's memory. `fold_due` goes on from
-// chunk to chunk.
-void write_chunk(Chunk& chunk, OutputFile& out, FillMemory& memory, bool& fold_due) {
+// Writes a chunk's text with its fills in their places, and counts the
+// fills' bands towards METAFONT's memory. A shade beyond the lines left is
+// filled solid.
+void write_chunk(Chunk& chunk, OutputFile& out, FillWriting& w) {
   std::size_t at = 0;
   for (FillJob& fill : chunk.fills) {
-    write_statements_text(out, chunk.text.data() + at, fill.text_at - at, fold_due);
-    if (fold_due) fill.cull_before = fill.fold = true;
-    // (A shade too dense to hatch is filled, and picks up its pen all the
-    // same.)
+    write_statements_text(out, chunk.text.data() + at, fill.text_at - at, w);
+    if (w.fold_due) fill.cull_before = fill.fold = true;
+    const std::uint64_t lines = fill.lines.size() / 2;
+    if (lines > w.shade_lines_left) {
+      fill.lines.clear();
+      cut_fill(fill, w.limits);
+    }
+    w.shade_lines_left -= fill.lines.size() / 2;
+    // (A shade filled solid picks up its pen all the same.)
     const bool filled = write_fill(out, fill);
     const bool shaded = write_shade(out, fill);
-    fold_due = !filled && !shaded && fill.fold;
-    for (const std::vector<GridRing>& band : fill.bands) memory.add(band);
+    w.fold_due = !filled && !shaded && fill.fold;
+    for (const std::vector<GridRing>& band : fill.bands) w.memory.add(band);
     fill.bands = std::vector<std::vector<GridRing>>();
     fill.lines = std::vector<GridPoint>();
+    fill.rings = std::vector<GridRing>();
     at = fill.text_at;
   }
-  write_statements_text(out, chunk.text.data() + at, chunk.text_size - at, fold_due);
+  write_statements_text(out, chunk.text.data() + at, chunk.text_size - at, w);
 }
 
 // Reads the paths back chunk by chunk and cuts them into statements, for
@@ -70,11 +85,10 @@ void write_chunk(Chunk& chunk, OutputFile& out, FillMemory& memory, bool& fold_d
 // Stops reading when the file cannot be written. Returns the number of
 // records read back.
 std::uint64_t write_statements(PathStore& store, StatementCutter& cutter, OrderedPool<Chunk>& pool, OutputFile& out,
-                               FillMemory& memory) {
+                               FillWriting& fills) {
   const std::size_t size = store.record_size();
-  bool fold_due = false;
   auto write_oldest = [&] {
-    write_chunk(pool.oldest(), out, memory, fold_due);
+    write_chunk(pool.oldest(), out, fills);
     pool.release();
   };
   std::uint64_t loaded = 0;
@@ -109,25 +123,26 @@ struct CompactWriter::Pass {
   double mm_per_unit = 0;
   FillGrid grid;
   double budget_mm = 0;  // of the cull policy and of fill bands
+  BandLimits fill_limits{};
   std::optional<OrderedPool<Chunk>> pool;
 
   // Two chunks per helper keep each one busy while this thread works.
   template <typename Numbers>
   void make_pool(const Numbers& numbers, std::size_t widest_number, unsigned helpers) {
-    const StatementFormat<Numbers> format{
-        numbers, points_per_line(widest_number),
-        BandLimits{kMaxFillPoints, static_cast<std::int64_t>(budget_mm * 1000), kMinBandThousandths}};
+    const StatementFormat<Numbers> format{numbers, points_per_line(widest_number), fill_limits};
     pool.emplace(helpers, 2, [format](Chunk& chunk) { format.format(chunk); });
   }
 };
 
-CompactWriter::CompactWriter(const Character& character, PathStore& store, unsigned helpers)
-    : character_(character), store_(store) {
+CompactWriter::CompactWriter(const Character& character, PathStore& store, unsigned helpers,
+                             std::uint64_t max_shade_lines)
+    : character_(character), store_(store), max_shade_lines_(max_shade_lines) {
   const PathExtent& e = store.extent();
   if (!e.empty() && e.max_y == e.min_y) return;
   helpers = pass_helpers(store.record_count(), Chunk::kRecords, helpers);
   auto pass = std::make_unique<Pass>();
   pass->budget_mm = cull_budget_mm(character.height_mm);
+  pass->fill_limits = {kMaxFillPoints, static_cast<std::int64_t>(pass->budget_mm * 1000), kMinBandThousandths};
   const double height = character.height_mm;
   const double depth = character.depth_mm();
   if (store.units() == PathUnits::kPlotterUnits) {
@@ -175,7 +190,8 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
         StatementCutter cutter(store_.units(), pass.mm_per_unit, CullPolicy(pass.budget_mm, character_.pen.mm),
                                pass.grid, character_.pen.mm);
         FillMemory memory(pass.width_mm, character_.height_mm);
-        const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, memory);
+        FillWriting fills{memory, pass.fill_limits, max_shade_lines_};
+        const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, fills);
         result.fill_words = memory.words();
         widest_pen_mm = cutter.widest_pen_mm();
         return loaded;

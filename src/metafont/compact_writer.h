@@ -1,10 +1,12 @@
 // The writing pass of the compact output (compact_layout.h): the stored
 // paths become draw statements that METAFONT compiles fast, even for big
-// drawings, and filled areas groups of fill statements.
+// drawings, and filled areas groups of fill statements, in the ink the
+// store's ink records say (pens, erasing, shades).
 
 #ifndef VARDEK_METAFONT_COMPACT_WRITER_H_
 #define VARDEK_METAFONT_COMPACT_WRITER_H_
 
+#include <cstdint>
 #include <memory>
 
 #include "metafont/character.h"
@@ -39,8 +41,10 @@ class CompactWriter {
  public:
   // Over a store whose reading pass has finished. Up to `helpers` threads
   // will format statements while the calling thread reads the spool and
-  // writes the file; the file is the same for any number.
-  CompactWriter(const Character& character, PathStore& store, unsigned helpers);
+  // writes the file; the file is the same for any number. Shades draw at
+  // most `max_shade_lines` lines in all.
+  CompactWriter(const Character& character, PathStore& store, unsigned helpers,
+                std::uint64_t max_shade_lines = kMaxShadeLines);
   ~CompactWriter();
   CompactWriter(const CompactWriter&) = delete;
   CompactWriter& operator=(const CompactWriter&) = delete;
@@ -57,6 +61,7 @@ class CompactWriter {
 
   const Character& character_;
   PathStore& store_;
+  std::uint64_t max_shade_lines_;
   std::unique_ptr<Pass> pass_;
 };
 

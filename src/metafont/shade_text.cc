@@ -42,7 +42,6 @@ bool cut_shade(FillJob& job) {
     job.lines.push_back(ga);
     job.lines.push_back(gb);
   }
-  job.rings = std::vector<GridRing>();
   return true;
 }
 

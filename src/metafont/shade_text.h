@@ -16,7 +16,8 @@ inline constexpr std::string_view kShadeBegin = "begingroup % shade\n";
 inline constexpr std::string_view kShadeEnd = "endgroup;\n";
 
 // Cuts a shaded area (job.shade.spacing > 0) into the lines of its shade
-// and lets the contours go (on a helper thread): the lines at 45 degrees
+// (on a helper thread), keeping the contours, should the writer yet fill
+// it solid (compact_layout.h): the lines at 45 degrees
 // through the character's origin, job.shade.spacing apart, the parts
 // inside the area (geometry's hatch_area), each end pulled in by the pen's
 // width over the square root of 2, so that the pen's ink stays inside

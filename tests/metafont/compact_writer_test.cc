@@ -540,10 +540,11 @@ struct InkFixture : PathFixture {
   void square(double x0, double y0, double side) {
     store_fill(paths, {{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}});
   }
-  CompactResult write(Pen pen = {}, float height = 10, unsigned helpers = 0) {
+  CompactResult write(Pen pen = {}, float height = 10, unsigned helpers = 0,
+                      std::uint64_t max_shade_lines = kMaxShadeLines) {
     EXPECT_TRUE(paths.flush());
     settings = {.drawing_name = "in.plt", .metafont_name = dir / "out.mf", .height_mm = height, .pen = pen};
-    CompactWriter writer(settings, paths, helpers);
+    CompactWriter writer(settings, paths, helpers, max_shade_lines);
     return writer.write(FileIdentity{});
   }
 };
@@ -818,6 +819,26 @@ TEST(WriteCompactInk, ShadesTooDenseForHatchingFillSolid) {
   ASSERT_EQ(f.write({}, 3000).outcome, WriteOutcome::kWritten);
   EXPECT_EQ(skeleton(f.body()),
             (std::vector<std::string>{"draw", "group", "fill", "end", "pickup 0.330", "cull", "draw"}));
+}
+
+TEST(WriteCompactInk, ShadesBeyondTheLinesLeftFillSolid) {
+  // Squares of 8 mm shaded with five lines each (as above), eight lines
+  // in all: the first is shaded, the second filled solid; then, a shade
+  // of three lines still fits.
+  for (unsigned helpers : {0u, 2u}) {
+    SCOPED_TRACE(std::to_string(helpers) + " helpers");
+    InkFixture f;
+    f.paths.set_ink(4, 0.2);
+    f.square(10, 10, 80);
+    f.square(10, 10, 80);
+    f.paths.set_ink(4, 0.5);
+    f.square(10, 10, 20);
+    ASSERT_EQ(f.write({}, 10, helpers, 8).outcome, WriteOutcome::kWritten);
+    EXPECT_EQ(skeleton(f.body()),
+              (std::vector<std::string>{"draw", "pickup 0.400", "shade", "draw", "draw", "draw", "draw", "draw",
+                                        "end", "group", "fill", "end", "shade", "draw", "draw", "draw", "end"}))
+        << f.body();
+  }
 }
 
 TEST(WriteCompactInk, ShadesAreCulledAsThePolicySaysAndTheFileIsTheSameWithAnyNumberOfHelpers) {

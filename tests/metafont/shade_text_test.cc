@@ -40,8 +40,9 @@ TEST(ShadeText, LinesAt45DegreesThroughTheOriginPulledInByThePenOverTheRootOfTwo
   // ends pulled in by 0.354 mm along the line, 0.25 mm in x and y, so
   // that the pen touches the square's edges.
   FillJob job = square_job(0, 0, 10000, 2000, 500);
+  const std::vector<GridRing> rings = job.rings;
   ASSERT_TRUE(cut_shade(job));
-  EXPECT_TRUE(job.rings.empty());
+  EXPECT_EQ(job.rings, rings) << "kept, should the writer fill it solid";
   EXPECT_TRUE(job.bands.empty());
   ASSERT_EQ(job.lines.size() % 2, 0u);
   std::vector<long> numbers;
