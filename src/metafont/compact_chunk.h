@@ -40,15 +40,39 @@ struct Piece {
   double pickup_mm = -1;  // when not negative, the pen picked up first
 };
 
-// How a filled area is shaded (spacing 0: it is not): lines at 45 degrees
-// through the character's origin, `spacing` apart, drawn with a pen `pen`
-// wide (both in thousandths of a millimetre), culled between them as
-// `culls` calls for, as the cull policy stood when the shade began.
+// How a filled area is shaded (spacing 0: it is not): lines at each of
+// `angles` (degrees; the second set only when `crossed`) through the
+// character's origin, `spacing` apart, drawn with a pen `pen` wide (both in
+// thousandths of a millimetre), culled between them as `culls` calls for,
+// as the cull policy stood when the shade began.
 struct ShadeStyle {
   double spacing = 0;
   double pen = 0;
   CullPolicy culls{0, 0};
+  double angles[2] = {45, 0};
+  bool crossed = false;
 };
+
+// A PCL cross-hatch pattern's lines are this many pen widths apart: each
+// set of lines inks a quarter of the area, open enough for its direction
+// to show, close enough for a few lines to cross a box a few millimetres
+// wide.
+inline constexpr double kPatternPens = 4;
+
+// The shade of PCL cross-hatch pattern `pattern` (1 to 6; store/path_sink.h)
+// drawn with a pen `pen` wide; none for any other number.
+inline ShadeStyle pattern_shade(int pattern, double pen) {
+  // 1 horizontal, 2 vertical, 3 rising, 4 falling, 5 both 1 and 2, 6 both 3 and 4.
+  static constexpr double kAngles[6][2] = {{0, 0}, {90, 0}, {45, 0}, {135, 0}, {0, 90}, {45, 135}};
+  if (pattern < 1 || pattern > 6) return {};
+  ShadeStyle shade;
+  shade.spacing = kPatternPens * pen;
+  shade.pen = pen;
+  shade.angles[0] = kAngles[pattern - 1][0];
+  shade.angles[1] = kAngles[pattern - 1][1];
+  shade.crossed = pattern >= 5;
+  return shade;
+}
 
 // A filled area on its way out: its contours in thousandths of a
 // millimetre, then its bands, whose text goes out before the chunk's text

@@ -26,8 +26,10 @@
 //   between 0 and 1 is shaded: a group
 //     begingroup % shade
 //     draw p0--p1; (one for each line, a cull between them as due) endgroup;
-//   of lines at 45 degrees (shade_text.h). Shades draw at most
-//   kMaxShadeLines lines in a character: beyond, they are filled solid.
+//   of lines at 45 degrees (shade_text.h). A fill in a pattern's tone is
+//   drawn the same way, in the directions of its PCL cross-hatch pattern,
+//   kPatternPens pen widths apart. Shades draw at most kMaxShadeLines
+//   lines in a character: beyond, they are filled solid.
 // - Numbers: coordinates stored in whole plotter units (the classic
 //   reading's) come out exactly as in the classic output (numbers.h);
 //   others are scaled in double precision and rounded to thousandths.

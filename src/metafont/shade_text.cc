@@ -26,7 +26,11 @@ bool cut_shade(FillJob& job) {
   }
   // The contours' winding numbers are 0 or 1: either rule does.
   std::vector<Point> ends;
-  if (hatch_area(rings, FillRule::kNonZero, nullptr, shade.spacing, 45, ends) != Hatching::kDrawn) return false;
+  for (int k = 0; k < (shade.crossed ? 2 : 1); ++k) {
+    if (hatch_area(rings, FillRule::kNonZero, nullptr, shade.spacing, shade.angles[k], ends) != Hatching::kDrawn) {
+      return false;
+    }
+  }
   const double pull = shade.pen / std::numbers::sqrt2;
   CullPolicy culls = shade.culls;
   job.lines.clear();

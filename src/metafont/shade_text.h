@@ -1,7 +1,8 @@
 // The shades of the compact output (compact_layout.h): a filled area in a
 // tone between 0 and 1 drawn as a one-pen plotter shades it, with parallel
-// lines of the pen whose ink covers that share of the area, and the text
-// of those lines, a group of draw statements with culls between them.
+// lines of the pen whose ink covers that share of the area, or in the lines
+// of a PCL pattern, and the text of those lines, a group of draw
+// statements with culls between them.
 
 #ifndef VARDEK_METAFONT_SHADE_TEXT_H_
 #define VARDEK_METAFONT_SHADE_TEXT_H_
@@ -17,8 +18,8 @@ inline constexpr std::string_view kShadeEnd = "endgroup;\n";
 
 // Cuts a shaded area (job.shade.spacing > 0) into the lines of its shade
 // (on a helper thread), keeping the contours, should the writer yet fill
-// it solid (compact_layout.h): the lines at 45 degrees
-// through the character's origin, job.shade.spacing apart, the parts
+// it solid (compact_layout.h): the lines at the shade's angles (45 degrees,
+// or a PCL pattern's) through the character's origin, job.shade.spacing apart, the parts
 // inside the area (geometry's hatch_area), each end pulled in by the pen's
 // width over the square root of 2, so that the pen's ink stays inside
 // wherever the area's edge is level, upright or steeper than 45 degrees to

@@ -134,11 +134,20 @@ void StatementCutter::end_fill(Chunk& chunk) {
   FillJob job;
   job.rings = std::move(rings_);
   job.erase = erase;
-  // Lines that would touch fill solid.
-  const double spacing = pen_mm_ * 1000 / tone_;
-  if (!erase && tone_ < 1 && spacing > pen_mm_ * 1000) {
+  // A shade's lines cover the tone's share; lines that would touch fill
+  // solid. A pattern's lines are as far apart as the pattern says.
+  ShadeStyle shade;
+  if (tone_ > kPatternTone) {
+    shade = pattern_shade(static_cast<int>(std::lround(tone_ - kPatternTone)), pen_mm_ * 1000);
+  } else if (!erase && tone_ < 1 && pen_mm_ * 1000 / tone_ > pen_mm_ * 1000) {
+    shade.spacing = pen_mm_ * 1000 / tone_;
+    shade.pen = pen_mm_ * 1000;
+  }
+  if (shade.spacing > 0) {
     take_pen(piece);
-    job.shade = {spacing, pen_mm_ * 1000, culls_};
+    shade.culls = culls_;
+    job.shade = shade;
+    const double spacing = shade.spacing;
     // The helpers count the shade's lines from here as they cut it; what
     // follows counts them at most: no more lines than cross the area's box,
     // none rising more than the box is high.
@@ -153,7 +162,11 @@ void StatementCutter::end_fill(Chunk& chunk) {
     }
     if (low_x <= high_x) {
       const double width = static_cast<double>(high_x - low_x), height = static_cast<double>(high_y - low_y);
-      const double lines = std::floor((width + height) / std::numbers::sqrt2 / spacing) + 1;
+      double lines = 0;
+      for (int k = 0; k < (shade.crossed ? 2 : 1); ++k) {
+        const double a = shade.angles[k] * std::numbers::pi / 180;
+        lines += std::floor((width * std::fabs(std::sin(a)) + height * std::fabs(std::cos(a))) / spacing) + 1;
+      }
       const auto count = static_cast<std::uint64_t>(std::min(lines, 1e15));
       culls_.add_lines(count, static_cast<double>(count) * height / 1000);
     }

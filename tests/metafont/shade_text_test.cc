@@ -66,6 +66,41 @@ TEST(ShadeText, LinesAt45DegreesThroughTheOriginPulledInByThePenOverTheRootOfTwo
   EXPECT_EQ(job.lines[7], (GridPoint{9750, 9750}));
 }
 
+// The PCL cross-hatch patterns: lines in HP's directions, kPatternPens pen
+// widths apart, a pen of 0.5 mm across a square of 10 mm (the falling
+// diagonal in its far corner too short to draw).
+TEST(ShadeText, PatternsDrawTheirDirectionsFourPensApart) {
+  const struct {
+    int pattern;
+    std::size_t horizontal, vertical, rising, falling;  // lines of each direction
+  } cases[] = {
+      {1, 5, 0, 0, 0}, {2, 0, 5, 0, 0}, {3, 0, 0, 7, 0}, {4, 0, 0, 0, 6}, {5, 5, 5, 0, 0}, {6, 0, 0, 7, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const ShadeStyle shade = pattern_shade(c.pattern, 500);
+    EXPECT_EQ(shade.spacing, kPatternPens * 500);
+    // Offset, so that no line runs along an edge.
+    FillJob job = square_job(100, 100, 10000, shade.spacing, 500);
+    job.shade = shade;
+    job.shade.culls = CullPolicy(1e9, 0);
+    ASSERT_TRUE(cut_shade(job));
+    std::size_t horizontal = 0, vertical = 0, rising = 0, falling = 0;
+    for (std::size_t i = 0; i < job.lines.size(); i += 2) {
+      const std::int64_t dx = job.lines[i + 1].x - job.lines[i].x, dy = job.lines[i + 1].y - job.lines[i].y;
+      horizontal += dy == 0;
+      vertical += dx == 0;
+      rising += dx != 0 && dy != 0 && (dx > 0) == (dy > 0);
+      falling += dx != 0 && dy != 0 && (dx > 0) != (dy > 0);
+    }
+    EXPECT_EQ(horizontal, c.horizontal);
+    EXPECT_EQ(vertical, c.vertical);
+    EXPECT_EQ(rising, c.rising);
+    EXPECT_EQ(falling, c.falling);
+  }
+  EXPECT_EQ(pattern_shade(7, 500).spacing, 0) << "no such pattern";
+}
+
 TEST(ShadeText, LinesShorterThanThePullLeaveNothing) {
   // A square of 1 mm, a pen of 0.8 mm: only chords longer than 1.13 mm
   // are drawn, those through the middle of the square (the diagonal is

@@ -130,7 +130,7 @@ TEST(Bounds, RepeatedFillsAndOutlinesCostNothingTwice) {
       {"FP and EP in turn", rings + "FP;EP;", rings + repeat("FP;EP;", 100)},
       {"dashed hatching in the same pattern", rings + "FT3,20;LT2,5;FP;", rings + "FT3,20;LT2,5;" + repeat("FP;", 100)},
       {"dashes after solid lines", rings + "FT3,20;FP;", rings + "FT3,20;FP;LT2,5;FP;LT;FP;"},
-      {"pen 0, then pen 1", rings + "FP;EP;", rings + "SP0;FP;EP;SP1;FP;EP;"},
+      {"another pen of the same width and colour", rings + "FP;EP;", rings + "PC2,0,0,0;SP2;FP;EP;SP1;FP;EP;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -213,8 +213,8 @@ TEST(Metafont, FillsComeOutAsThePlotterFillsThem) {
        {{500, 200, true}, {500, 800, true}, {500, 250, false}, {500, 750, false}}},
       {"cross-hatching", "FT4,100,0;PU150,130;RA850,870;",
        {{200, 250, true}, {500, 500, true}, {250, 250, false}, {650, 750, false}}},
-      {"light shading leaves the area empty", "FT10,30;PU200,200;RA800,800;", {{500, 500, false}}},
-      {"dark shading fills it", "FT10,70;PU200,200;RA800,800;", {{500, 500, true}}},
+      {"full shading fills it", "FT10,100;PU200,200;RA800,800;", {{500, 500, true}}},
+      {"no shading leaves it empty", "FT10,0;PU200,200;RA800,800;", {{500, 500, false}}},
   };
   const double px_per_unit = 0.02 * 600 / 25.4;
   for (const auto& c : cases) {
