@@ -185,6 +185,7 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
   if (!pass_) return result;
   Pass& pass = *pass_;
   double widest_pen_mm = character_.pen.mm;
+  bool drew = false;
   result.outcome =
       write_from_spool(character_, pass.width_text, drawing, store_, store_.record_count(), [&](OutputFile& out) {
         StatementCutter cutter(store_.units(), pass.mm_per_unit, CullPolicy(pass.budget_mm, character_.pen.mm),
@@ -194,6 +195,7 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
         const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, fills);
         result.fill_words = memory.words();
         widest_pen_mm = cutter.widest_pen_mm();
+        drew = cutter.drew();
         return loaded;
       });
   if (result.outcome != WriteOutcome::kWritten) return result;
@@ -202,7 +204,7 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
   const double height = character_.height_mm;
   const double depth = character_.depth_mm();
   result.reach_mm = std::max({std::fabs(pass.width_mm), std::fabs(height - depth), depth}) + widest_pen_mm / 2;
-  result.no_ink = store_.record_count() == 0;
+  result.no_ink = !drew;
   return result;
 }
 

@@ -25,7 +25,7 @@ struct CompactResult {
   WriteOutcome outcome = WriteOutcome::kNoHeight;
   double reach_mm = 0;    // how far the character reaches from its origin, its widest pen included
   double fill_words = 0;  // main memory the fills need, as far as it can be estimated
-  bool no_ink = false;    // the drawing left nothing to draw
+  bool no_ink = false;    // the drawing left nothing to draw, or only erasing ink
 
   // METAFONT will not compile the character as it stands: too big with its
   // pen, or fills beyond its memory.

@@ -99,6 +99,7 @@ void StatementCutter::take_culls(Piece& piece, bool erasing) {
   piece.cull_before = culls_.take_due() && !piece.fold;
   if (piece.fold) culls_.restart();
   last_ = erasing ? Mark::kErased : Mark::kDrew;
+  drew_ = drew_ || !erasing;
 }
 
 void StatementCutter::take_pen(Piece& piece) {

@@ -63,6 +63,8 @@ class StatementCutter {
   // The widest pen a statement was drawn with so far (the character's pen
   // at least), in millimetres.
   double widest_pen_mm() const { return widest_mm_; }
+  // Whether a statement so far put ink on the paper (erasing puts none).
+  bool drew() const { return drew_; }
 
  private:
   // What the last statement did to the picture.
@@ -100,6 +102,7 @@ class StatementCutter {
   std::string held_text_;  // the pen in hand, as printed
   double tone_ = 1;
   double widest_mm_;
+  bool drew_ = false;
   Mark last_ = Mark::kNothing;
 };
 
