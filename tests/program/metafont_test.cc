@@ -229,6 +229,100 @@ TEST(Metafont, FillsComeOutAsThePlotterFillsThem) {
   }
 }
 
+// Pens, shades and the white pen as METAFONT draws them from a drawing:
+// 800 units square written 20 mm high, so that a unit is 0.025 mm, as on
+// the plotter's paper.
+constexpr double kPixelsPerUnit = 0.025 * kPixelsPerMm;
+std::pair<int, int> pixel_at(double x, double y) {
+  return {static_cast<int>(std::floor(x * kPixelsPerUnit)), static_cast<int>(std::floor(y * kPixelsPerUnit))};
+}
+const std::string kCorners = "IN;PW0;PU0,0;PD0,0;PU800,800;PD800,800;";
+
+TEST(Metafont, LinesAreAsWideAsTheirPen) {
+  REQUIRE_TOOLS("mf", "gftype");
+  const struct {
+    const char* name;
+    std::string pen;
+    double mm;
+  } cases[] = {
+      {"PW in mm", "PW1;", 1},
+      {"PW for the pen SP picks", "PW2,2;SP2;", 2},
+      {"WU1: 1 % of the P1-P2 diagonal of 12,500 units", "WU1;PW1;", 3.125},
+      {"never thinner than --pen", "PW0.1;", 0.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pixels = standard_pixels(kCorners + c.pen + "PU400,100;PD400,700;", "20");
+    // The run of black pixels across the line, halfway up.
+    const auto [x0, y] = pixel_at(400, 400);
+    int left = x0, right = x0;
+    while (pixels.count({left - 1, y}) != 0) --left;
+    while (pixels.count({right + 1, y}) != 0) ++right;
+    EXPECT_NEAR(right - left + 1, c.mm * kPixelsPerMm, 2);
+  }
+}
+
+TEST(Metafont, ShadesCoverTheirShareOfTheArea) {
+  REQUIRE_TOOLS("mf", "gftype");
+  const struct {
+    const char* name;
+    std::string fill;
+    double share;
+  } cases[] = {
+      {"FT10 at 20 %", "FT10,20;", 0.2},
+      {"FT10 at 50 %", "FT10,50;", 0.5},
+      {"FT10 at 80 %", "FT10,80;", 0.8},
+      {"a mid grey pen: 1 less its luminance", "PC1,128,128,128;", 0.784},
+      {"PCL pattern 3: one set of lines four pens apart", "FT21,3;", 0.25},
+      {"PCL pattern 5: two crossing sets", "FT21,5;", 1 - 0.75 * 0.75},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pixels = standard_pixels("IN;" + c.fill + "PU0,0;RR800,800;", "20");
+    // Away from the edges, where the lines' ends are pulled in.
+    const auto [low, low_y] = pixel_at(80, 80);
+    const auto [high, high_y] = pixel_at(720, 720);
+    std::size_t black = 0, all = 0;
+    for (int x = low; x < high; ++x) {
+      for (int y = low; y < high; ++y) {
+        black += pixels.count({x, y});
+        ++all;
+      }
+    }
+    EXPECT_NEAR(static_cast<double>(black) / static_cast<double>(all), c.share, 0.03);
+  }
+}
+
+TEST(Metafont, TheWhitePenErasesAndLaterInkShows) {
+  REQUIRE_TOOLS("mf", "gftype");
+  struct Check {
+    double x, y;  // units
+    bool black;
+  };
+  const struct {
+    const char* name;
+    std::string hpgl;
+    std::vector<Check> checks;
+  } cases[] = {
+      {"a white box over a line, a line over the box",
+       "PW1;PU0,400;PD800,400;PU0,420;PD800,420;SP0;PU200,200;RR400,400;SP1;PU400,0;PD400,800;",
+       {{300, 400, false}, {300, 420, false}, {400, 300, true}, {100, 400, true}, {700, 420, true}}},
+      {"a white line across a black area", "PU0,0;RR800,800;SP0;PW1;PU0,400;PD800,400;",
+       {{400, 400, false}, {100, 400, false}, {400, 200, true}, {400, 600, true}}},
+      {"TR0: a shade covers what lies under it", "PW1;PU0,400;PD800,400;TR0;FT10,1;PU200,200;RR400,400;",
+       {{300, 400, false}, {100, 400, true}}},
+      {"TR1: a shade lets it show", "PW1;PU0,400;PD800,400;FT10,1;PU200,200;RR400,400;", {{300, 400, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pixels = standard_pixels(kCorners + c.hpgl, "20");
+    ASSERT_FALSE(pixels.empty());
+    for (const Check& k : c.checks) {
+      EXPECT_EQ(pixels.count(pixel_at(k.x, k.y)) != 0, k.black) << "at (" << k.x << ", " << k.y << ")";
+    }
+  }
+}
+
 // A fill too big for one statement comes out in bands: a disc of 20,000
 // points has no gap between its bands.
 TEST(Metafont, BigFillsAreCutIntoBandsWithoutGaps) {
