@@ -31,16 +31,13 @@ bool cut_shade(FillJob& job) {
       return false;
     }
   }
-  const double pull = shade.pen / std::numbers::sqrt2;
   CullPolicy culls = shade.culls;
   job.lines.clear();
   job.line_culls.clear();
   for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
-    const Point along = ends[i + 1] - ends[i];
-    const double size = length(along);
-    if (!(size > 2 * pull)) continue;
-    const Point a = ends[i] + along * (pull / size), b = ends[i + 1] - along * (pull / size);
-    const GridPoint ga{std::llround(a.x), std::llround(a.y)}, gb{std::llround(b.x), std::llround(b.y)};
+    const GridPoint ga{std::llround(ends[i].x), std::llround(ends[i].y)};
+    const GridPoint gb{std::llround(ends[i + 1].x), std::llround(ends[i + 1].y)};
+    if (ga == gb) continue;
     if (!job.lines.empty() && culls.take_due()) job.line_culls.push_back(job.lines.size() / 2);
     culls.add_line(static_cast<double>(std::llabs(gb.y - ga.y)) / 1000);
     job.lines.push_back(ga);

@@ -18,15 +18,16 @@ inline constexpr std::string_view kShadeEnd = "endgroup;\n";
 
 // Cuts a shaded area (job.shade.spacing > 0) into the lines of its shade
 // (on a helper thread), keeping the contours, should the writer yet fill
-// it solid (compact_layout.h): the lines at the shade's angles (45 degrees,
-// or a PCL pattern's) through the character's origin, job.shade.spacing apart, the parts
-// inside the area (geometry's hatch_area), each end pulled in by the pen's
-// width over the square root of 2, so that the pen's ink stays inside
-// wherever the area's edge is level, upright or steeper than 45 degrees to
-// the lines (a line shorter than that is left out); a cull before each line
-// the cull policy calls for. False, leaving the job as it was, when the
-// area is not shaded, or when hatch_area finds the lines too dense or the
-// area too complex: it is filled solid.
+// it solid (compact_layout.h): the lines at the shade's angles (45
+// degrees, or a PCL pattern's) through the character's origin,
+// job.shade.spacing apart, the parts inside the area (geometry's
+// hatch_area), each running to the area's edge. The pen's round ends reach
+// at most half its width beyond, which the next area erasing itself takes
+// back: shaded areas side by side (a grey map) meet without a white seam,
+// which ends pulled in would leave. A cull comes before each line the cull
+// policy calls for. False, leaving the job as it was, when the area is not
+// shaded, or when hatch_area finds the lines too dense or the area too
+// complex: it is filled solid.
 bool cut_shade(FillJob& job);
 
 // Writes the lines of a shade: the cull due before it, the pickup of its

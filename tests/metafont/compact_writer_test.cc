@@ -792,11 +792,10 @@ TEST(WriteCompactInk, AShadesLinesRunAt45DegreesThroughTheOriginPenOverToneApart
     const double k = (a.second - a.first) / spacing;
     EXPECT_NEAR(k, std::round(k), 0.002 / spacing);
     numbers.push_back(std::lround(k));
-    // Inside the square, ends pulled in: the pen's edge meets the
-    // square's edge where the line crosses it.
+    // From edge to edge of the square.
     for (const auto& p : {a, b}) {
-      EXPECT_GE(std::min(p.first, p.second), 1 + 0.2 - 0.001);
-      EXPECT_LE(std::max(p.first, p.second), 9 - 0.2 + 0.001);
+      EXPECT_GE(std::min(p.first, p.second), 1 - 0.001);
+      EXPECT_LE(std::max(p.first, p.second), 9 + 0.001);
     }
   }
   // Every line that crosses the square, in order: y - x from -8 to 8 mm
@@ -804,7 +803,7 @@ TEST(WriteCompactInk, AShadesLinesRunAt45DegreesThroughTheOriginPenOverToneApart
   EXPECT_EQ(numbers, (std::vector<long>{-2, -1, 0, 1, 2}));
   const auto diagonal = std::find(numbers.begin(), numbers.end(), 0) - numbers.begin();
   EXPECT_EQ(lines[static_cast<std::size_t>(diagonal)],
-            (std::pair<std::pair<double, double>, std::pair<double, double>>{{1.2, 1.2}, {8.8, 8.8}}));
+            (std::pair<std::pair<double, double>, std::pair<double, double>>{{1, 1}, {9, 9}}));
 }
 
 TEST(WriteCompactInk, ShadesTooDenseForHatchingFillSolid) {

@@ -35,10 +35,9 @@ FillJob square_job(std::int64_t x0, std::int64_t y0, std::int64_t side, double s
   return job;
 }
 
-TEST(ShadeText, LinesAt45DegreesThroughTheOriginPulledInByThePenOverTheRootOfTwo) {
+TEST(ShadeText, LinesAt45DegreesThroughTheOriginFromEdgeToEdge) {
   // A square of 10 mm at the origin, lines 2 mm apart, a pen of 0.5 mm:
-  // ends pulled in by 0.354 mm along the line, 0.25 mm in x and y, so
-  // that the pen touches the square's edges.
+  // each line from edge to edge.
   FillJob job = square_job(0, 0, 10000, 2000, 500);
   const std::vector<GridRing> rings = job.rings;
   ASSERT_TRUE(cut_shade(job));
@@ -55,26 +54,26 @@ TEST(ShadeText, LinesAt45DegreesThroughTheOriginPulledInByThePenOverTheRootOfTwo
     EXPECT_NEAR(k, std::round(k), 1e-3);
     numbers.push_back(std::lround(k));
     for (const GridPoint& p : {a, b}) {
-      EXPECT_GE(std::min(p.x, p.y), 250 - 1);
-      EXPECT_LE(std::max(p.x, p.y), 10000 - 250 + 1);
+      EXPECT_GE(std::min(p.x, p.y), 0);
+      EXPECT_LE(std::max(p.x, p.y), 10000);
+      EXPECT_TRUE(p.x == 0 || p.y == 0 || p.x == 10000 || p.y == 10000) << "on the edge";
     }
   }
   // Every line across the square, one spacing after the other; those of
   // the corners (y - x = +-8,485, a chord of 2.1 mm) are long enough.
   EXPECT_EQ(numbers, (std::vector<long>{-3, -2, -1, 0, 1, 2, 3}));
-  EXPECT_EQ(job.lines[6], (GridPoint{250, 250}));
-  EXPECT_EQ(job.lines[7], (GridPoint{9750, 9750}));
+  EXPECT_EQ(job.lines[6], (GridPoint{0, 0}));
+  EXPECT_EQ(job.lines[7], (GridPoint{10000, 10000}));
 }
 
 // The PCL cross-hatch patterns: lines in HP's directions, kPatternPens pen
-// widths apart, a pen of 0.5 mm across a square of 10 mm (the falling
-// diagonal in its far corner too short to draw).
+// widths apart, a pen of 0.5 mm across a square of 10 mm.
 TEST(ShadeText, PatternsDrawTheirDirectionsFourPensApart) {
   const struct {
     int pattern;
     std::size_t horizontal, vertical, rising, falling;  // lines of each direction
   } cases[] = {
-      {1, 5, 0, 0, 0}, {2, 0, 5, 0, 0}, {3, 0, 0, 7, 0}, {4, 0, 0, 0, 6}, {5, 5, 5, 0, 0}, {6, 0, 0, 7, 6},
+      {1, 5, 0, 0, 0}, {2, 0, 5, 0, 0}, {3, 0, 0, 7, 0}, {4, 0, 0, 0, 7}, {5, 5, 5, 0, 0}, {6, 0, 0, 7, 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -101,22 +100,17 @@ TEST(ShadeText, PatternsDrawTheirDirectionsFourPensApart) {
   EXPECT_EQ(pattern_shade(7, 500).spacing, 0) << "no such pattern";
 }
 
-TEST(ShadeText, LinesShorterThanThePullLeaveNothing) {
-  // A square of 1 mm, a pen of 0.8 mm: only chords longer than 1.13 mm
-  // are drawn, those through the middle of the square (the diagonal is
-  // 1.41 mm); with a pen of 1.1 mm, none.
-  FillJob some = square_job(0, 0, 1000, 100, 800);
+TEST(ShadeText, EveryChordIsDrawnHoweverShortButNoneOfNoLength) {
+  // A square of 1 mm, a pen of 1.5 mm, lines 0.1 mm apart (0.141 mm in
+  // y - x): every chord, those through its corners too. In a square of a
+  // thousandth, lines 0.5 thousandths apart: the diagonal; the chords
+  // beside it round to a point and are left out.
+  FillJob some = square_job(0, 0, 1000, 100, 1500);
   ASSERT_TRUE(cut_shade(some));
-  EXPECT_FALSE(some.lines.empty());
-  for (std::size_t i = 0; i < some.lines.size(); i += 2) {
-    const double along = std::hypot(static_cast<double>(some.lines[i + 1].x - some.lines[i].x),
-                                    static_cast<double>(some.lines[i + 1].y - some.lines[i].y));
-    EXPECT_LE(along, 1414 - 2 * 800 / std::sqrt(2.0) + 1);
-  }
-  FillJob none = square_job(0, 0, 1000, 100, 1100);
-  ASSERT_TRUE(cut_shade(none));
-  EXPECT_TRUE(none.lines.empty());
-  EXPECT_EQ(text_of(none), "");
+  EXPECT_EQ(some.lines.size(), 2u * 15);  // y - x from -990 to 990
+  FillJob tiny = square_job(0, 0, 1, 0.5, 1500);
+  ASSERT_TRUE(cut_shade(tiny));
+  EXPECT_EQ(tiny.lines, (std::vector<GridPoint>{{0, 0}, {1, 1}}));
 }
 
 TEST(ShadeText, AreasNotShadedOrTooDenseAreLeftForSolidFilling) {

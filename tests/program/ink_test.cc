@@ -114,15 +114,17 @@ TEST(Ink, AShadesInkCoversItsToneOfTheAreaAndStaysInside) {
     EXPECT_NEAR(static_cast<double>(black) / ((x1 - x0) * (y1 - y0)), shades[i].tone, 0.03);
   }
   // Every black pixel but the left edge's line lies in a square, or
-  // within a pixel of it (METAFONT rounds the pen's outline to pixels).
+  // within the reach of its pen's round ends beyond the edge (half the
+  // pen) and a pixel (METAFONT rounds the pen's outline to pixels).
   std::size_t outside = 0;
   for (const auto& [px, py] : pixels) {
     if (px < pixel_at(1, 0).first) continue;
     bool in = false;
     for (std::size_t i = 0; i < std::size(shades); ++i) {
       const auto [x, y] = corner(i);
-      const auto [x0, y0] = pixel_at(x, y);
-      const auto [x1, y1] = pixel_at(x + 40, y + 40);
+      const double reach = 0.5 * shades[i].pen_mm;
+      const auto [x0, y0] = pixel_at(x - reach, y - reach);
+      const auto [x1, y1] = pixel_at(x + 40 + reach, y + 40 + reach);
       in = in || (px >= x0 - 1 && px <= x1 + 1 && py >= y0 - 1 && py <= y1 + 1);
     }
     outside += !in;
