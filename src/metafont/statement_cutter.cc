@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "metafont/compact_layout.h"
+#include "metafont/metafont_limits.h"
 #include "metafont/numbers.h"
 
 namespace vardek {
@@ -136,11 +137,13 @@ void StatementCutter::end_fill(Chunk& chunk) {
   job.rings = std::move(rings_);
   job.erase = erase;
   // A shade's lines cover the tone's share; lines that would touch fill
-  // solid. A pattern's lines are as far apart as the pattern says.
+  // solid: lines less than a pixel apart at 600 dpi, which METAFONT's
+  // rounding of the pen would close or leave as hairlines. A pattern's
+  // lines are as far apart as the pattern says.
   ShadeStyle shade;
   if (tone_ > kPatternTone) {
     shade = pattern_shade(static_cast<int>(std::lround(tone_ - kPatternTone)), pen_mm_ * 1000);
-  } else if (!erase && tone_ < 1 && pen_mm_ * 1000 / tone_ > pen_mm_ * 1000) {
+  } else if (!erase && tone_ < 1 && pen_mm_ * 1000 / tone_ > pen_mm_ * 1000 + 1000 / kPixelsPerMm) {
     shade.spacing = pen_mm_ * 1000 / tone_;
     shade.pen = pen_mm_ * 1000;
   }

@@ -754,7 +754,8 @@ TEST(WriteCompactInk, FillsInATonePickTheirWay) {
       {"no ink: nothing at all", 0, {"draw"}},
       {"full tone: solid", 1, {"draw", "group", "fill", "end"}},
       {"erasing: unfill", kEraseTone, {"draw", "cull", "group", "unfill", "end"}},
-      {"lines that would not touch: a shade", 0.99, {"draw", "pickup 0.500", "shade"}},
+      {"lines less than a pixel apart at 600 dpi: solid", 0.95, {"draw", "group", "fill", "end"}},
+      {"lines a pixel apart: a shade", 0.9, {"draw", "pickup 0.500", "shade"}},
       {"a light shade", 0.05, {"draw", "pickup 0.500", "shade"}},
   };
   for (const auto& c : cases) {
@@ -807,12 +808,12 @@ TEST(WriteCompactInk, AShadesLinesRunAt45DegreesThroughTheOriginPenOverToneApart
 }
 
 TEST(WriteCompactInk, ShadesTooDenseForHatchingFillSolid) {
-  // 3 m high: a shade with a pen of 0.33 mm, 0.37 mm apart across 4.2 m,
+  // 3 m high: a shade with a pen of 0.33 mm, 0.39 mm apart across 4.2 m,
   // takes over 10,000 lines. The pen is picked up all the same, for the
   // line that follows (after a cull: the policy counted the shade's lines
   // at most, before they were found too dense).
   InkFixture f;
-  f.paths.set_ink(0.011, 0.9);
+  f.paths.set_ink(0.011, 0.85);
   f.square(0, 0, 100);
   f.line(0, 50, 50, 50);
   ASSERT_EQ(f.write({}, 3000).outcome, WriteOutcome::kWritten);
