@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Makes the pending drawings again: HPGL written by real producer programs
-# with pen widths, pen colours, shading, PCL patterns, white fills and label
+# Makes the pen drawings again: HPGL written by real producer programs with
+# pen widths, pen colours, shading, PCL patterns, white fills and label
 # fonts, and each producer's own rendering (PNG) of the same picture.
 #
-#   make-pending-fixtures.sh [OUT_DIR]
+#   make-pen-drawings.sh [OUT_DIR]
 #
 # OUT_DIR (default: the folder of this script) receives NAME.hpgl and
 # NAME.png for every drawing. Inputs are read from sources/ beside this
-# script; nothing else is read. The test suite does not read this folder:
-# these drawings wait for the converter to learn the statements they hold.
+# script; nothing else is read. The drawings themselves are kept in
+# ../fixtures/, with their expected outputs in ../expected-standard/; the
+# renderings stay here, to look at beside the converted characters.
 #
 # Needs Debian's gnuplot-nox (or gnuplot), plotutils, pstoedit, fig2dev,
 # ghostscript and python3. Made with gnuplot 5.4.4, plotutils 2.6,
