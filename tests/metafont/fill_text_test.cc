@@ -14,17 +14,13 @@
 
 #include "metafont/compact_layout.h"
 #include "support/test_support.h"
+#include "support/written_text.h"
 
 namespace vardek {
 namespace {
 
 std::string text_of(const FillJob& job) {
-  test::ScratchDir dir;
-  OutputFile out;
-  EXPECT_TRUE(out.create(dir / "fill.mf"));
-  write_fill(out, job);
-  EXPECT_TRUE(out.close());
-  return test::read_file(dir / "fill.mf");
+  return test::written_text([&](OutputFile& out) { write_fill(out, job); });
 }
 
 const std::string kBegin = "begingroup interim autorounding:=0; interim turningcheck:=0;\n";

@@ -12,17 +12,13 @@
 
 #include "metafont/cull_policy.h"
 #include "support/test_support.h"
+#include "support/written_text.h"
 
 namespace vardek {
 namespace {
 
 std::string text_of(const FillJob& job) {
-  test::ScratchDir dir;
-  OutputFile out;
-  EXPECT_TRUE(out.create(dir / "shade.mf"));
-  write_shade(out, job);
-  EXPECT_TRUE(out.close());
-  return test::read_file(dir / "shade.mf");
+  return test::written_text([&](OutputFile& out) { write_shade(out, job); });
 }
 
 // A job for a square of `side` thousandths at (x0, y0), shaded `spacing`
