@@ -99,7 +99,8 @@ struct InkMixer : PathSink {
   InkMixer(PathSink& n, bool mixing) : next(n), on(mixing) {}
   void mix() {
     static constexpr double kWidths[] = {0, 0.5, 3, 40, 400, 1e9};
-    static constexpr double kTones[] = {1, kEraseTone, 0, 0.02, 0.3, 0.5, 0.97, kEraseTone};
+    static constexpr double kTones[] = {1,   kEraseTone, 0, 0.02, 0.3, 0.5, 0.97, kEraseTone, pattern_tone(3),
+                                        pattern_tone(6)};
     state = state * 1103515245u + 12345u;
     next.set_ink(kWidths[(state >> 8) % std::size(kWidths)], kTones[(state >> 16) % std::size(kTones)]);
     ++mixed;
@@ -523,7 +524,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const PathPoint& p : witness.points) {
     drawn += p.kind == PathKind::kLine;
     filled += p.kind == PathKind::kFill;
-    shaded += p.kind == PathKind::kFill && tone > 0 && tone < 1;
+    // A shade, or the lines of a PCL pattern.
+    shaded += p.kind == PathKind::kFill && ((tone > 0 && tone < 1) || tone > kPatternTone);
     inks += p.kind == PathKind::kInk;
     erasing += p.kind == PathKind::kInk && p.y == kEraseTone;
     if (p.kind == PathKind::kInk) tone = p.y;
@@ -532,7 +534,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(body.fill_groups.size() + body.shades <= filled, "no fill made up");
   check(inks > 0 || body.pickups == 0, "pickups only after inks");
   check(erasing > 0 || body.erasing == 0, "erasing only for erasing ink");
-  check(body.shades <= shaded, "shades only for fills in a tone");
+  check(body.shades <= shaded, "shades only for fills in a tone or a pattern");
   check(body.shade_lines <= kShadeLines, "shade lines within their bound");
   check_fill_groups(body.fill_groups, witness.points);
   if (sane) check_line_lengths(mf);
