@@ -156,6 +156,13 @@ class Hpgl2Plotter : public Hpgl2Handler {
   // Ink that erases is about to be drawn: what was drawn before may show
   // again, so no outline or fill counts as drawn already.
   void forget_drawn();
+  // The lines that follow are drawn in the pen's ink, `width` wide (its
+  // own width, or 0 for labels): the ink goes to the paper, and erasing
+  // ink forgets what was drawn.
+  void use_line_ink(double width) {
+    ink_.set_ink(width, line_tone_);
+    if (line_tone_ == kEraseTone) forget_drawn();
+  }
   // The ink of a fill in the selected pen with the fill type.
   FillInk fill_ink() const;
   void chord_tolerance(const double* values, std::size_t count);
