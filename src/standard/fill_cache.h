@@ -5,7 +5,8 @@
 //   again, and not drawn again where it would add nothing: in the ink it
 //   was drawn in last, once its area is filled or its lines are drawn
 //   solid, or with the strokes it was drawn with last. Ink that erases
-//   anything makes the next fill draw again (forget_drawn).
+//   anything, and ink drawn after a fill that erases, make the next fill
+//   draw again (forget_drawn).
 // - The work fills may cost is bounded by the drawing's size:
 //   kFillWorkBudget to start with, and kFillWorkPerPoint more for every
 //   point put in the polygon buffer. A fill that finds it spent, or that
@@ -80,7 +81,7 @@ class FillCache {
 
   FillKey key_{~std::uint64_t{0}, FillRule::kEvenOdd, std::nullopt, {}, false};
   WorkedFill worked_;
-  std::optional<FillInk> drawn_in_;                   // the ink it was drawn in last
+  std::optional<FillInk> drawn_in_;                    // the ink it was drawn in last
   bool drawn_whole_ = false;                           // filled, or its lines drawn solid
   std::optional<Strokes> drawn_with_;                  // its lines drawn in a pattern
   std::uint64_t complex_version_ = ~std::uint64_t{0};  // the buffer found too complex to fill

@@ -2,10 +2,11 @@
 // user patterns, whose bits vardek does not keep) fill solid; 3 hatches and
 // 4 cross-hatches with lines `spacing` apart (current units along x; 0 or
 // none: 1 % of the P1-P2 diagonal) at `angle` degrees to the x axis; 10
-// shades: the pen's lines cover the level's share of the area (100 % with
-// no level given); 21 fills in the lines of PCL cross-hatch pattern 1 to 6
-// (1 with none given). The options given for 3, 4, 10 and 21 are kept
-// apart, each for its type. Shades and patterns are drawn by the output,
+// shades: the pen's lines cover the level's share of the area (100 %
+// until a level is given); 21 fills in the lines of PCL cross-hatch pattern
+// 1 to 6 (1 until one is given). The options given for 3, 4, 10 and 21 are
+// kept apart, each for its type, and hold until given again (FT10 alone
+// shades at the level given last). Shades and patterns are drawn by the output,
 // which knows how wide the pen comes out (store/path_sink.h).
 
 #ifndef VARDEK_STANDARD_FILL_TYPE_H_

@@ -33,8 +33,7 @@ void Hpgl2Plotter::move_pairs(const double* v, std::size_t n, bool absolute) {
   // paper, in batches.
   Point batch[256];
   std::size_t held = 0;
-  ink_.set_ink(line_width_, line_tone_);
-  if (line_tone_ == kEraseTone) forget_drawn();
+  use_line_ink(line_width_);
   Point at = position_;
   for (std::size_t i = 0; i + 1 < n; i += 2) {
     const Point p = absolute ? Point{v[i], v[i + 1]} : at + Point{v[i], v[i + 1]};
@@ -57,8 +56,7 @@ void Hpgl2Plotter::set_pen(bool down) {
 }
 
 void Hpgl2Plotter::ink_line(Point from, Point to) {
-  ink_.set_ink(line_width_, line_tone_);
-  if (line_tone_ == kEraseTone) forget_drawn();
+  use_line_ink(line_width_);
   line_type_.line(from, to, diagonal(), ink_);
 }
 

@@ -50,7 +50,9 @@
 //   and CI, EA, ER, EW, EP, FP, RA, RR and WG leave it as they found it.
 //
 // A fill or an EP outline that is drawn again as it was (FP;FP;, say)
-// adds nothing the first did not, and is not drawn twice. The ink as a
+// adds nothing the first did not, and is not drawn twice; but it is when
+// ink was erased since, or when it erases and ink was drawn since (which
+// it covers again). The ink as a
 // whole is bounded (ink.h): once exhausted, later statements are skipped.
 //
 // Hostile numbers never loop or explode: chords per arc are bounded by the
@@ -156,6 +158,15 @@ class Hpgl2Plotter : public Hpgl2Handler {
   // Ink that erases is about to be drawn: what was drawn before may show
   // again, so no outline or fill counts as drawn already.
   void forget_drawn();
+  // The lines that follow are drawn in the pen's ink, `width` wide (its
+  // own width, or 0 for labels): the ink goes to the paper. Erasing ink
+  // forgets what was drawn; so does ink that draws after erasing, which
+  // the erasing fill or outline, drawn again, would cover.
+  void use_line_ink(double width) {
+    ink_.set_ink(width, line_tone_);
+    if (line_tone_ == kEraseTone || erased_) forget_drawn();
+    erased_ = line_tone_ == kEraseTone;
+  }
   // The ink of a fill in the selected pen with the fill type.
   FillInk fill_ink() const;
   void chord_tolerance(const double* values, std::size_t count);
@@ -250,6 +261,9 @@ class Hpgl2Plotter : public Hpgl2Handler {
     friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
   };
   std::optional<OutlineKey> last_outline_;
+  // Erasing ink (the white pen, an opaque fill) was the last put down: ink
+  // drawn next makes the last fill and outline worth drawing again.
+  bool erased_ = false;
   LineType line_type_;
   LabelSettings labels_;
   LabelWriter label_;

@@ -16,8 +16,7 @@ void Hpgl2Plotter::label(std::string_view text, bool ends) {
   // pen's width); the pen is as it was afterwards. Each font is read when
   // a character first needs it.
   LabelFonts* glyphs = &fonts_;
-  ink_.set_ink(0, line_tone_);
-  if (line_tone_ == kEraseTone) forget_drawn();
+  use_line_ink(0);
   const LabelWriter::Stroke draw = [this](const std::vector<Point>& stroke) {
     ink_.lift();
     for (std::size_t i = 1; i < stroke.size(); ++i) {

@@ -85,7 +85,10 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
     edge_polygon(true);
     return;
   }
-  if (ink.erase_first || ink.tone == kEraseTone) last_outline_.reset();
+  // Erasing covers the last outline; ink drawn after erasing would be
+  // covered by that outline drawn again.
+  const bool erases = ink.erase_first || ink.tone == kEraseTone;
+  if (erases || erased_) last_outline_.reset();
   if (ink.erase_first) {
     ink_.set_ink(ink.width, kEraseTone);
     ink_.fill(fill->contours);
@@ -101,6 +104,7 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
     ink_.set_ink(ink.width, ink.tone);
     ink_.fill(fill->contours);
   }
+  erased_ = erases;
 }
 
 }  // namespace vardek

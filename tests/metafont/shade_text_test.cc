@@ -1,5 +1,5 @@
 // The shades of filled areas: the lines cut_shade finds (direction,
-// spacing, ends pulled in, culls between them) and their text.
+// spacing, each from edge to edge, culls between them) and their text.
 
 #include "metafont/shade_text.h"
 

@@ -279,7 +279,7 @@ TEST(Metafont, ShadesCoverTheirShareOfTheArea) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto pixels = standard_pixels("IN;" + c.fill + "PU0,0;RR800,800;", "20");
-    // Away from the edges, where the lines' ends are pulled in.
+    // Away from the edges, where the pen's round ends reach beyond the area.
     const auto [low, low_y] = pixel_at(80, 80);
     const auto [high, high_y] = pixel_at(720, 720);
     std::size_t black = 0, all = 0;

@@ -113,6 +113,31 @@ TEST(Hpgl2Pens, WhatIsErasedCanBeDrawnAgain) {
   EXPECT_EQ(p.paths.size(), 2u);
 }
 
+// A fill or outline that erases, drawn again, covers what was drawn since:
+// it is drawn again (and only then).
+TEST(Hpgl2Pens, WhatErasesIsDrawnAgainOverLaterInk) {
+  const std::string square = "PU0,0;PM0;PD1000,0,1000,1000,0,1000;PM2;PU;";
+  const std::string line = "PU0,500;PD1000,500;PU;";
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t fills, paths;
+  } cases[] = {
+      {"a white fill over a line", "SP0;FP;SP1;" + line + "SP0;FP;", 2, 1},
+      {"a white fill again, nothing between", "SP0;FP;FP;", 1, 0},
+      {"an opaque shade over a line", "TR0;FT10,30;FP;" + line + "FP;", 4, 1},
+      {"an opaque shade again, nothing between", "TR0;FT10,30;FP;FP;", 2, 0},
+      {"a white outline over a line", "SP0;EP;SP1;" + line + "SP0;EP;", 0, 3},
+      {"a white outline over a fill", "SP0;EP;SP1;FP;SP0;EP;", 1, 2},
+      {"a black fill again over a line adds nothing", "FP;" + line + "FP;", 1, 1},
+  };
+  for (const auto& c : cases) {
+    const Plot p = plot("IN;" + square + c.text);
+    EXPECT_EQ(p.fills.size(), c.fills) << c.name;
+    EXPECT_EQ(p.paths.size(), c.paths) << c.name;
+  }
+}
+
 TEST(Pens, StatementsOutsideTheirRangeAreIgnored) {
   Pens pens;
   const double np1[] = {1}, np_big[] = {100000}, wu2[] = {2}, pc_short[] = {1, 2}, pc9[] = {9, 0, 0, 0},
