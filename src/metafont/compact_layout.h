@@ -29,7 +29,8 @@
 //   of lines at 45 degrees (shade_text.h). A fill in a pattern's tone is
 //   drawn the same way, in the directions of its PCL cross-hatch pattern,
 //   kPatternPens pen widths apart. Shades draw at most kMaxShadeLines
-//   lines in a character: beyond, they are filled solid.
+//   lines in a character (each counted as the most lines that can cross
+//   its box): beyond, they are filled solid.
 // - Numbers: coordinates stored in whole plotter units (the classic
 //   reading's) come out exactly as in the classic output (numbers.h);
 //   others are scaled in double precision and rounded to thousandths.
@@ -45,8 +46,11 @@ namespace vardek {
 inline constexpr std::size_t kMaxPathPoints = 100;
 inline constexpr std::size_t kMaxFillPoints = 5000;
 inline constexpr std::size_t kMaxLineChars = 100;
-// About as much text as the most ink the standard reading draws.
-inline constexpr std::uint64_t kMaxShadeLines = 5000000;
+// The most shade lines in a character, each shade counted as the most
+// lines that can cross its box: about as much text as the most ink the
+// standard reading draws, and no more than 32 MB of lines on their way
+// out.
+inline constexpr std::uint64_t kMaxShadeLines = 1000000;
 // Fill bands are not cut lower than this (thousandths of a millimetre):
 // about a pixel at 600 dpi, below which METAFONT's memory gains nothing.
 inline constexpr std::int64_t kMinBandThousandths = 42;

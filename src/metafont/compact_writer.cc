@@ -36,8 +36,6 @@ std::size_t number_width(double value) {
 // What the writing thread keeps from fill to fill.
 struct FillWriting {
   FillMemory& memory;
-  BandLimits limits;
-  std::uint64_t shade_lines_left;
   // A fold that a fill which left nothing leaves for what follows.
   bool fold_due = false;
 };
@@ -54,20 +52,12 @@ void write_statements_text(OutputFile& out, const char* text, std::size_t size, 
 }
 
 // Writes a chunk's text with its fills in their places, and counts the
-// fills' bands towards METAFONT's memory. A shade beyond the lines left is
-// filled solid.
+// fills' bands towards METAFONT's memory.
 void write_chunk(Chunk& chunk, OutputFile& out, FillWriting& w) {
   std::size_t at = 0;
   for (FillJob& fill : chunk.fills) {
     write_statements_text(out, chunk.text.data() + at, fill.text_at - at, w);
     if (w.fold_due) fill.cull_before = fill.fold = true;
-    const std::uint64_t lines = fill.lines.size() / 2;
-    if (lines > w.shade_lines_left) {
-      fill.lines.clear();
-      cut_fill(fill, w.limits);
-    }
-    w.shade_lines_left -= fill.lines.size() / 2;
-    // (A shade filled solid picks up its pen all the same.)
     const bool filled = write_fill(out, fill);
     const bool shaded = write_shade(out, fill);
     w.fold_due = !filled && !shaded && fill.fold;
@@ -189,9 +179,9 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
   result.outcome =
       write_from_spool(character_, pass.width_text, drawing, store_, store_.record_count(), [&](OutputFile& out) {
         StatementCutter cutter(store_.units(), pass.mm_per_unit, CullPolicy(pass.budget_mm, character_.pen.mm),
-                               pass.grid, character_.pen.mm);
+                               pass.grid, character_.pen.mm, max_shade_lines_);
         FillMemory memory(pass.width_mm, character_.height_mm);
-        FillWriting fills{memory, pass.fill_limits, max_shade_lines_};
+        FillWriting fills{memory};
         const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, fills);
         result.fill_words = memory.words();
         widest_pen_mm = cutter.widest_pen_mm();

@@ -21,7 +21,7 @@ constexpr double kWidestPenMm = 1e6;
 }  // namespace
 
 StatementCutter::StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid,
-                                 double pen_mm)
+                                 double pen_mm, std::uint64_t max_shade_lines)
     : units_(units),
       record_size_(path_record_size(units)),
       mm_per_unit_(std::fabs(mm_per_unit)),
@@ -31,7 +31,8 @@ StatementCutter::StatementCutter(PathUnits units, double mm_per_unit, CullPolicy
       pen_mm_(pen_mm),
       pen_text_(precise_millimetres_text(pen_mm)),
       held_text_(pen_text_),
-      widest_mm_(pen_mm) {}
+      widest_mm_(pen_mm),
+      shade_lines_left_(max_shade_lines) {}
 
 void StatementCutter::cut(Chunk& chunk) {
   const std::size_t size = record_size_;
@@ -147,14 +148,12 @@ void StatementCutter::end_fill(Chunk& chunk) {
     shade.spacing = pen_mm_ * 1000 / tone_;
     shade.pen = pen_mm_ * 1000;
   }
+  // The most lines the shade can have: those that cross the area's box.
+  // A shade beyond the lines left is filled solid, decided here, in order,
+  // so that the lines the helpers cut are bounded whatever the drawing.
+  std::uint64_t count = 0;
+  double height = 0;
   if (shade.spacing > 0) {
-    take_pen(piece);
-    shade.culls = culls_;
-    job.shade = shade;
-    const double spacing = shade.spacing;
-    // The helpers count the shade's lines from here as they cut it; what
-    // follows counts them at most: no more lines than cross the area's box,
-    // none rising more than the box is high.
     std::int64_t low_x = INT64_MAX, high_x = INT64_MIN, low_y = INT64_MAX, high_y = INT64_MIN;
     for (const GridRing& ring : job.rings) {
       for (const GridPoint& p : ring) {
@@ -165,15 +164,26 @@ void StatementCutter::end_fill(Chunk& chunk) {
       }
     }
     if (low_x <= high_x) {
-      const double width = static_cast<double>(high_x - low_x), height = static_cast<double>(high_y - low_y);
+      const double width = static_cast<double>(high_x - low_x);
+      height = static_cast<double>(high_y - low_y);
       double lines = 0;
       for (int k = 0; k < (shade.crossed ? 2 : 1); ++k) {
         const double a = shade.angles[k] * std::numbers::pi / 180;
-        lines += std::floor((width * std::fabs(std::sin(a)) + height * std::fabs(std::cos(a))) / spacing) + 1;
+        lines += std::floor((width * std::fabs(std::sin(a)) + height * std::fabs(std::cos(a))) / shade.spacing) + 1;
       }
-      const auto count = static_cast<std::uint64_t>(std::min(lines, 1e15));
-      culls_.add_lines(count, static_cast<double>(count) * height / 1000);
+      count = static_cast<std::uint64_t>(std::min(lines, 1e15));
     }
+    if (count > shade_lines_left_) shade = ShadeStyle();
+  }
+  if (shade.spacing > 0) {
+    take_pen(piece);
+    shade.culls = culls_;
+    job.shade = shade;
+    shade_lines_left_ -= count;
+    // The helpers count the shade's lines from here as they cut it; what
+    // follows counts them at most: no more lines than cross the area's box,
+    // none rising more than the box is high.
+    culls_.add_lines(count, static_cast<double>(count) * height / 1000);
   } else {
     culls_.add_fill(job.rings);
   }

@@ -25,6 +25,7 @@
 
 #include "geometry/polygon_fill.h"
 #include "metafont/compact_chunk.h"
+#include "metafont/compact_layout.h"
 #include "metafont/cull_policy.h"
 #include "store/path_store.h"
 
@@ -50,8 +51,11 @@ class StatementCutter {
  public:
   // For records in `units`, scaled by `mm_per_unit` (either sign), with
   // the culls `culls` call for and the fills' points going to `grid`; the
-  // character's pen is `pen_mm` wide.
-  StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid, double pen_mm);
+  // character's pen is `pen_mm` wide. Shades have at most
+  // `max_shade_lines` lines in all, each counted as the most lines that
+  // can cross its area's box; a shade beyond them is filled solid.
+  StatementCutter(PathUnits units, double mm_per_unit, CullPolicy culls, FillGrid grid, double pen_mm,
+                  std::uint64_t max_shade_lines = kMaxShadeLines);
 
   // Cuts the chunk's records into pieces, going on with the statement or
   // the fill under way in the chunk before.
@@ -102,6 +106,7 @@ class StatementCutter {
   std::string held_text_;  // the pen in hand, as printed
   double tone_ = 1;
   double widest_mm_;
+  std::uint64_t shade_lines_left_;
   bool drew_ = false;
   Mark last_ = Mark::kNothing;
 };

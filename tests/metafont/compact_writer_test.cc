@@ -822,9 +822,10 @@ TEST(WriteCompactInk, ShadesTooDenseForHatchingFillSolid) {
 }
 
 TEST(WriteCompactInk, ShadesBeyondTheLinesLeftFillSolid) {
-  // Squares of 8 mm shaded with five lines each (as above), eight lines
-  // in all: the first is shaded, the second filled solid; then, a shade
-  // of three lines still fits.
+  // Squares of 8 mm shaded with five lines each (as above), each counted
+  // as the six that can cross its box; ten lines in all: the first is
+  // shaded, the second filled solid; then, a small square's shade of
+  // three lines (counted four) still fits.
   for (unsigned helpers : {0u, 2u}) {
     SCOPED_TRACE(std::to_string(helpers) + " helpers");
     InkFixture f;
@@ -833,7 +834,7 @@ TEST(WriteCompactInk, ShadesBeyondTheLinesLeftFillSolid) {
     f.square(10, 10, 80);
     f.paths.set_ink(4, 0.5);
     f.square(10, 10, 20);
-    ASSERT_EQ(f.write({}, 10, helpers, 8).outcome, WriteOutcome::kWritten);
+    ASSERT_EQ(f.write({}, 10, helpers, 10).outcome, WriteOutcome::kWritten);
     EXPECT_EQ(skeleton(f.body()),
               (std::vector<std::string>{"draw", "pickup 0.400", "shade", "draw", "draw", "draw", "draw", "draw",
                                         "end", "group", "fill", "end", "shade", "draw", "draw", "draw", "end"}))
