@@ -113,13 +113,14 @@ struct CompactWriter::Pass {
   double mm_per_unit = 0;
   FillGrid grid;
   double budget_mm = 0;  // of the cull policy and of fill bands
-  BandLimits fill_limits{};
   std::optional<OrderedPool<Chunk>> pool;
 
   // Two chunks per helper keep each one busy while this thread works.
   template <typename Numbers>
   void make_pool(const Numbers& numbers, std::size_t widest_number, unsigned helpers) {
-    const StatementFormat<Numbers> format{numbers, points_per_line(widest_number), fill_limits};
+    const StatementFormat<Numbers> format{
+        numbers, points_per_line(widest_number),
+        BandLimits{kMaxFillPoints, static_cast<std::int64_t>(budget_mm * 1000), kMinBandThousandths}};
     pool.emplace(helpers, 2, [format](Chunk& chunk) { format.format(chunk); });
   }
 };
@@ -132,7 +133,6 @@ CompactWriter::CompactWriter(const Character& character, PathStore& store, unsig
   helpers = pass_helpers(store.record_count(), Chunk::kRecords, helpers);
   auto pass = std::make_unique<Pass>();
   pass->budget_mm = cull_budget_mm(character.height_mm);
-  pass->fill_limits = {kMaxFillPoints, static_cast<std::int64_t>(pass->budget_mm * 1000), kMinBandThousandths};
   const double height = character.height_mm;
   const double depth = character.depth_mm();
   if (store.units() == PathUnits::kPlotterUnits) {

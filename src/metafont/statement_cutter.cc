@@ -154,18 +154,13 @@ void StatementCutter::end_fill(Chunk& chunk) {
   std::uint64_t count = 0;
   double height = 0;
   if (shade.spacing > 0) {
-    std::int64_t low_x = INT64_MAX, high_x = INT64_MIN, low_y = INT64_MAX, high_y = INT64_MIN;
+    PathExtent box;
     for (const GridRing& ring : job.rings) {
-      for (const GridPoint& p : ring) {
-        low_x = std::min(low_x, p.x);
-        high_x = std::max(high_x, p.x);
-        low_y = std::min(low_y, p.y);
-        high_y = std::max(high_y, p.y);
-      }
+      for (const GridPoint& p : ring) box.include(static_cast<double>(p.x), static_cast<double>(p.y));
     }
-    if (low_x <= high_x) {
-      const double width = static_cast<double>(high_x - low_x);
-      height = static_cast<double>(high_y - low_y);
+    if (!box.empty()) {
+      const double width = box.max_x - box.min_x;
+      height = box.max_y - box.min_y;
       double lines = 0;
       for (int k = 0; k < (shade.crossed ? 2 : 1); ++k) {
         const double a = shade.angles[k] * std::numbers::pi / 180;

@@ -185,9 +185,9 @@ void Hpgl2Plotter::use_pen(double pen) {
 
 void Hpgl2Plotter::palette_size(const double* v, std::size_t n) {
   if (!pens_.palette_size(v, n)) return;
-  // A pen beyond the new palette wraps round into it.
+  // A pen beyond the new palette wraps round into it; a pen kept keeps its
+  // width and colour.
   if (pen_ >= pens_.size()) use_pen(pen_);
-  update_ink();
 }
 
 void Hpgl2Plotter::update_ink() {

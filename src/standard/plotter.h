@@ -52,8 +52,8 @@
 // A fill or an EP outline that is drawn again as it was (FP;FP;, say)
 // adds nothing the first did not, and is not drawn twice; but it is when
 // ink was erased since, or when it erases and ink was drawn since (which
-// it covers again). The ink as a
-// whole is bounded (ink.h): once exhausted, later statements are skipped.
+// it covers again). The ink as a whole is bounded (ink.h): once
+// exhausted, later statements are skipped.
 //
 // Hostile numbers never loop or explode: chords per arc are bounded by the
 // clamped chord angle, a Bezier curve has at most 256 segments, the
@@ -167,8 +167,9 @@ class Hpgl2Plotter : public Hpgl2Handler {
     if (line_tone_ == kEraseTone || erased_) forget_drawn();
     erased_ = line_tone_ == kEraseTone;
   }
-  // The ink of a fill in the selected pen with the fill type.
-  FillInk fill_ink() const;
+  // The ink of a fill in the selected pen with the fill type, whose
+  // hatching (none for the other types) is `hatching`.
+  FillInk fill_ink(const HatchStyle& hatching) const;
   void chord_tolerance(const double* values, std::size_t count);
   void rotate(const double* values, std::size_t count);
 

@@ -62,11 +62,11 @@ void Hpgl2Plotter::fill_statement(const double* v, std::size_t n) {
   }
 }
 
-FillInk Hpgl2Plotter::fill_ink() const {
+FillInk Hpgl2Plotter::fill_ink(const HatchStyle& hatching) const {
   const double width = line_width_;
   if (pens_.white(pen_)) return {width, kEraseTone, false};
   // Hatching is drawn in lines of the pen, and a pattern in black lines.
-  if (fill_type_.hatching(coordinates_, diagonal()).spacing > 0) return {width, 1, opaque_};
+  if (hatching.spacing > 0) return {width, 1, opaque_};
   if (fill_type_.pattern() != 0) return {width, pattern_tone(fill_type_.pattern()), opaque_};
   const double colour = pens_.fill_share(pen_);
   const double share = fill_type_.level() * colour;
@@ -75,10 +75,10 @@ FillInk Hpgl2Plotter::fill_ink() const {
 }
 
 void Hpgl2Plotter::fill_polygon(FillRule rule) {
-  const FillInk ink = fill_ink();
+  const HatchStyle hatching = fill_type_.hatching(coordinates_, diagonal());
+  const FillInk ink = fill_ink(hatching);
   if (ink.tone == 0 && !ink.erase_first) return;  // no ink, and the paper shows through
-  const FillKey key{polygon_.version(), rule, window(), fill_type_.hatching(coordinates_, diagonal()),
-                    ink.erase_first};
+  const FillKey key{polygon_.version(), rule, window(), hatching, ink.erase_first};
   const WorkedFill* fill = fills_.fill(key, polygon_, strokes(), ink);
   if (fill == nullptr) return;  // drawn already
   if (fill->outline) {
