@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
   // (and nothing can be said).
   if (!vardek::ensure_standard_descriptors()) return 1;
   // A reader of the console that goes away must not kill the run halfway
-  // and leave its files behind; the conversion finishes regardless.
+  // and leave its files behind; the conversion finishes regardless. A file
+  // size limit makes a write fail, which the run reports like a full disk.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   // std::cout stays with C's stdio: unhooking it allocates buffers, and
   // an allocation that fails there (in a tight address space) would leave
   // std::cout broken before anything could be reported.

@@ -18,9 +18,19 @@
 
 namespace vardek {
 
+// `text` (a file name, an argument) as the console shows it: a control
+// character (below the blank, DEL, or a C1 control as UTF-8 writes it) and
+// a byte that is no part of UTF-8 become a backslash and three octal
+// digits, as `ls -b` shows them, so that what the user typed or a file is
+// named cannot drive the terminal. Anything else stays as it is.
+std::string shown(std::string_view text);
+
+// `text` as shown, in double quotes.
+inline std::string in_quotes(std::string_view text) { return "\"" + shown(text) + "\""; }
+
 // The end of most console messages: a file name in double quotes, then the
 // line feed.
-inline std::string quoted(const std::string& name) { return "\"" + name + "\"\n"; }
+inline std::string quoted(std::string_view name) { return in_quotes(name) + "\n"; }
 
 // Where the user reads progress and messages. On a terminal messages and
 // dots are shown as soon as they are printed; into a file or a pipe the

@@ -29,7 +29,7 @@ std::string cannot_open_drawing(const std::string& drawing) {
 }
 
 std::string would_overwrite_drawing(const std::string& metafont) {
-  return "- METAFONT-Datei \"" + metafont + "\" wuerde die HPGL-Datei ueberschreiben\n";
+  return "- METAFONT-Datei " + in_quotes(metafont) + " wuerde die HPGL-Datei ueberschreiben\n";
 }
 
 std::string cannot_create_spool() {
@@ -37,7 +37,7 @@ std::string cannot_create_spool() {
 }
 
 std::string not_a_font(const std::string& metafont) {
-  return "- METAFONT-Datei \"" + metafont + "\" ist kein vardek-Zeichensatz, bleibt unveraendert\n";
+  return "- METAFONT-Datei " + in_quotes(metafont) + " ist kein vardek-Zeichensatz, bleibt unveraendert\n";
 }
 
 std::string cannot_read_font(const std::string& metafont) {
@@ -60,7 +60,7 @@ std::string too_much_ink() {
 }
 
 std::string unreadable_font(const std::string& font_path) {
-  return after_dots("- Schriftdatei \"" + font_path + "\" nicht lesbar\n");
+  return after_dots("- Schriftdatei " + in_quotes(font_path) + " nicht lesbar\n");
 }
 
 std::string writing(const std::string& metafont) { return "\n\n- Schreibe METAFONT-Datei " + quoted(metafont); }
@@ -99,6 +99,11 @@ std::string beyond_memory(double fill_words) {
          std::to_string(kMetafontMainMemory) +
          " sind vorhanden (kleinere Zeichnungshoehe, niedrigere Aufloesung oder mehr Speicher: "
          "main_memory=8000000)\n";
+}
+
+InterruptNotice interrupted(const std::string& metafont) {
+  const std::string file = ", METAFONT-Datei " + in_quotes(metafont) + " ";
+  return {"\n- Abbruch durch Signal ", file + "bleibt unveraendert\n", file + "unvollstaendig verworfen\n"};
 }
 
 std::string_view out_of_memory(bool in_pass) {

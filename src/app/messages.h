@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "metafont/file_frame.h"
+#include "platform/signals.h"
 
 namespace vardek::message {
 
@@ -43,6 +44,10 @@ std::string beyond_reach(double reach_mm);
 std::string beyond_memory(double fill_words);
 inline constexpr std::string_view kNoInk =
     "- Warnung: Die Zeichnung hinterlaesst keine Tinte (leere Datei, kein HPGL, Stift nur oben oder SP0)\n";
+
+// A signal ends the run: the METAFONT file as it was, or, written where it
+// is, given up.
+InterruptNotice interrupted(const std::string& metafont);
 
 // Running out of memory, with or without a pass's dots standing; nothing
 // is allocated for it.

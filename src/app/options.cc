@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/console.h"
 #include "metafont/font_file.h"
 
 namespace vardek {
@@ -93,8 +94,8 @@ bool parse_depth(const std::string& value, std::int32_t& thousandths) {
 }
 
 std::string depth_problem(const std::string& value) {
-  return "- Unterlaenge ungueltig: \"" + value +
-         "\" (Millimeter von 0 bis zur Zeichnungshoehe, hoechstens drei Nachkommastellen)\n";
+  return "- Unterlaenge ungueltig: " + in_quotes(value) +
+         " (Millimeter von 0 bis zur Zeichnungshoehe, hoechstens drei Nachkommastellen)\n";
 }
 
 bool parse_pen(const std::string& value, Pen& pen) {
@@ -157,15 +158,15 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         break;
       case 'c':
         if (!parse_character(optarg, line.settings.character.code)) {
-          return refuse("Zeichen ungueltig: \"" + std::string(optarg) +
-                        "\" (ein druckbares ASCII-Zeichen ausser \", oder ein Code von 0 bis 255 "
+          return refuse("Zeichen ungueltig: " + in_quotes(optarg) +
+                        " (ein druckbares ASCII-Zeichen ausser \", oder ein Code von 0 bis 255 "
                         "mit zwei oder drei Ziffern)");
         }
         break;
       case 'p':
         if (!parse_pen(optarg, line.settings.character.pen)) {
-          return refuse("Stiftbreite ungueltig: \"" + std::string(optarg) +
-                        "\" (Millimeter, groesser als 0 und hoechstens 10)");
+          return refuse("Stiftbreite ungueltig: " + in_quotes(optarg) +
+                        " (Millimeter, groesser als 0 und hoechstens 10)");
         }
         break;
       case 'f':
@@ -180,16 +181,16 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         line.action = CommandLine::Action::kVersion;
         return line;
       case ':':
-        return refuse("Option \"" + written + "\" braucht einen Wert");
+        return refuse("Option " + in_quotes(written) + " braucht einen Wert");
       default: {
         // An unknown option, or a value given to one that takes none.
         const std::size_t equals = written.find('=');
         if (written.starts_with("--") && equals != std::string::npos && optopt != 0) {
-          return refuse("Option \"" + written.substr(0, equals) + "\" nimmt keinen Wert");
+          return refuse("Option " + in_quotes(written.substr(0, equals)) + " nimmt keinen Wert");
         }
         const std::string name =
             written.starts_with("--") ? written.substr(0, equals) : "-" + std::string(1, static_cast<char>(optopt));
-        return refuse("Unbekannte Option \"" + name + "\"");
+        return refuse("Unbekannte Option " + in_quotes(name));
       }
     }
   }

@@ -20,6 +20,7 @@
 #include "platform/digits.h"
 #include "platform/files.h"
 #include "platform/ordered_pool.h"
+#include "platform/signals.h"
 #include "standard/parallel_scan.h"
 #include "standard/plotter.h"
 #include "store/path_store.h"
@@ -70,6 +71,7 @@ struct Passes {
   Progress& progress;
   FileSource& raw;  // the drawing's bytes
   unsigned helpers;
+  InterruptGuard& guard;
 
   const Character& character() const { return settings.character; }
 
@@ -110,7 +112,7 @@ struct Passes {
   int write_classic(SegmentStore& store) {
     ClassicWriter writer(character(), store, helpers);
     if (!announce_writing(writer)) return 1;
-    return report(writer.write(drawing));
+    return report(writer.write(drawing, &guard));
   }
 
   // The compact writing pass; a file written is followed by what METAFONT
@@ -118,7 +120,7 @@ struct Passes {
   int write_compact(PathStore& store) {
     CompactWriter writer(character(), store, helpers);
     if (!announce_writing(writer)) return 1;
-    const CompactResult result = writer.write(drawing);
+    const CompactResult result = writer.write(drawing, &guard);
     if (report(result.outcome) != 0) return 1;
     if (result.beyond_reach()) console.print(message::beyond_reach(result.reach_mm));
     if (result.beyond_memory()) console.print(message::beyond_memory(result.fill_words));
@@ -176,6 +178,9 @@ int convert(RunSettings settings, const std::string& height_text, const std::str
   }
   settings.character.height_mm = static_cast<float>(height);
   const Character& character = settings.character;
+  // From here on a signal that ends the run says so, and leaves the
+  // METAFONT file as it was.
+  InterruptGuard guard(message::interrupted(character.metafont_name));
   // A depth lies within the character: up to its height.
   if (character.depth_thousandths != 0 && character.depth_thousandths > std::int64_t{height} * 1000) {
     console.print(depth_problem(depth_text) + usage_text());
@@ -227,7 +232,8 @@ int convert(RunSettings settings, const std::string& height_text, const std::str
                 .spool_fd = spool.fd(),
                 .progress = progress,
                 .raw = raw,
-                .helpers = helpers};
+                .helpers = helpers,
+                .guard = guard};
   switch (settings.conversion) {
     case Conversion::kStandard:
       return passes.convert_standard();

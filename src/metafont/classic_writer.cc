@@ -110,9 +110,9 @@ ClassicWriter::ClassicWriter(const Character& character, SegmentStore& store, un
 
 ClassicWriter::~ClassicWriter() = default;
 
-WriteOutcome ClassicWriter::write(const FileIdentity& drawing) {
+WriteOutcome ClassicWriter::write(const FileIdentity& drawing, InterruptGuard* guard) {
   if (!pass_) return WriteOutcome::kNoHeight;
-  return write_from_spool(character_, millimetres_text(pass_->scale.width_mm), drawing, store_,
+  return write_from_spool(character_, millimetres_text(pass_->scale.width_mm), drawing, guard, store_,
                           store_.segment_count(),
                           [&](OutputFile& out) { return write_draws(store_, pass_->pool, out); });
 }

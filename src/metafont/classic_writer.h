@@ -40,8 +40,8 @@ class ClassicWriter {
   // Writes the METAFONT file, as write_metafont_file does (refused when it
   // is the spool or the `drawing`; replaced only once complete; any
   // failure, an exception on its way through and the signals of
-  // InterruptGuard leave the old file as it was).
-  WriteOutcome write(const FileIdentity& drawing);
+  // the `guard` leave the old file as it was).
+  WriteOutcome write(const FileIdentity& drawing, InterruptGuard* guard = nullptr);
 
  private:
   struct Pass;  // what the pass made ready

@@ -170,14 +170,14 @@ CompactWriter::CompactWriter(const Character& character, PathStore& store, unsig
 
 CompactWriter::~CompactWriter() = default;
 
-CompactResult CompactWriter::write(const FileIdentity& drawing) {
+CompactResult CompactWriter::write(const FileIdentity& drawing, InterruptGuard* guard) {
   CompactResult result;
   if (!pass_) return result;
   Pass& pass = *pass_;
   double widest_pen_mm = character_.pen.mm;
   bool drew = false;
-  result.outcome =
-      write_from_spool(character_, pass.width_text, drawing, store_, store_.record_count(), [&](OutputFile& out) {
+  result.outcome = write_from_spool(
+      character_, pass.width_text, drawing, guard, store_, store_.record_count(), [&](OutputFile& out) {
         StatementCutter cutter(store_.units(), pass.mm_per_unit, CullPolicy(pass.budget_mm, character_.pen.mm),
                                pass.grid, character_.pen.mm, max_shade_lines_);
         FillMemory memory(pass.width_mm, character_.height_mm);

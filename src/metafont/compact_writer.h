@@ -54,7 +54,7 @@ class CompactWriter {
   bool lacks_height() const { return !pass_; }
 
   // Writes the METAFONT file as ClassicWriter::write does.
-  CompactResult write(const FileIdentity& drawing);
+  CompactResult write(const FileIdentity& drawing, InterruptGuard* guard = nullptr);
 
  private:
   struct Pass;  // what the pass made ready

@@ -101,13 +101,13 @@ class OldFont {
 }  // namespace
 
 WriteOutcome write_metafont_file(const Character& character, std::string_view width_mm, const FileIdentity& drawing,
-                                 int spool_fd, const std::function<bool(OutputFile&)>& body) {
+                                 InterruptGuard* guard, int spool_fd,
+                                 const std::function<bool(OutputFile&)>& body) {
   const std::string head = file_head(character);
   const std::string char_head = character_head(character, width_mm);
-  InterruptGuard guard;
   OutputFile out;
 
-  if (!out.open(character.metafont_name, &guard)) return WriteOutcome::kCannotCreate;
+  if (!out.open(character.metafont_name, guard)) return WriteOutcome::kCannotCreate;
   // The name may lead to the spool or the drawing by a way the check
   // before the reading pass could not see (/proc/self/fd/N, say).
   FileIdentity spool;

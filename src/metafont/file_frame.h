@@ -55,11 +55,11 @@ inline unsigned pass_helpers(std::uint64_t records, std::size_t chunk_records, u
 // not be read back whole. Anything the pass needs must be allocated before
 // this is called. The file is replaced whole once it is complete (see
 // OutputFile): until then every failure (body, writing, closing, an
-// exception on its way through) and the signals of InterruptGuard leave
-// the old file as it was and no new one. An output written where it is
-// is discarded instead once it has been emptied.
+// exception on its way through) and the signals of the `guard` (when
+// there is one) leave the old file as it was and no new one. An output
+// written where it is is discarded instead once it has been emptied.
 WriteOutcome write_metafont_file(const Character& character, std::string_view width_mm, const FileIdentity& drawing,
-                                 int spool_fd, const std::function<bool(OutputFile&)>& body);
+                                 InterruptGuard* guard, int spool_fd, const std::function<bool(OutputFile&)>& body);
 
 // write_metafont_file with the statements that `draw` writes from `store`
 // (a SegmentStore or a PathStore whose reading pass has finished), which
@@ -69,8 +69,8 @@ WriteOutcome write_metafont_file(const Character& character, std::string_view wi
 // a smaller drawing.
 template <typename Store, typename Draw>
 WriteOutcome write_from_spool(const Character& character, std::string_view width_mm, const FileIdentity& drawing,
-                              Store& store, std::uint64_t stored, Draw&& draw) {
-  return write_metafont_file(character, width_mm, drawing, store.spool_fd(), [&](OutputFile& out) {
+                              InterruptGuard* guard, Store& store, std::uint64_t stored, Draw&& draw) {
+  return write_metafont_file(character, width_mm, drawing, guard, store.spool_fd(), [&](OutputFile& out) {
     if (!store.start_reading()) return false;
     const std::uint64_t loaded = draw(out);
     return !store.read_failed() && (out.failed() || loaded == stored);

@@ -184,7 +184,9 @@ bool OutputFile::open_in_place(const std::string& path) {
   }
   if (errno != EEXIST) return false;
   // Something is there already (a file, a link, a device, a FIFO, which
-  // may wait here for a reader); only start() empties it.
+  // may wait here for a reader); only start() empties it, and from then on
+  // giving it up costs what it held.
+  plan_.in_place = true;
   plan_.fd = ::open(path_.c_str(), kOutputFlags | O_CREAT, 0666);
   if (plan_.fd < 0) return false;
   struct stat st;

@@ -1,12 +1,15 @@
-// The signals that end a run (SIGINT, SIGTERM, SIGHUP, SIGQUIT): what an
-// output file that cannot be finished needs done when one arrives, the
-// guard that does it before the signal ends the process, and the helper
+// The signals that end a run: every signal whose default action ends the
+// process, but those the process ignores. What an output file that cannot
+// be finished needs done when one arrives, the guard that does it and says
+// so on the console before the signal ends the process, and the helper
 // threads' way of keeping the signals off themselves.
 
 #ifndef VARDEK_PLATFORM_SIGNALS_H_
 #define VARDEK_PLATFORM_SIGNALS_H_
 
 #include <signal.h>
+
+#include <string>
 
 #include "platform/files.h"
 
@@ -23,26 +26,41 @@ void keep_signals_off_this_thread();
 // the same device and inode, not a link to it). A file that is not regular
 // (a device, a FIFO) is left alone. For a file written beside the output
 // to replace it, `path` is that new file's name, so the output itself is
-// never touched.
+// never touched; `in_place` says that the output is written where it is,
+// so that discarding it costs what it held.
 struct DiscardPlan {
   int fd = -1;
   const char* path = nullptr;
   FileIdentity identity;
   bool regular = false;
+  bool in_place = false;
 };
 // Carries out a plan, with calls that are safe in a signal handler only.
 void discard_output(const DiscardPlan& plan) noexcept;
 
-// While one of these lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT first carry
-// out the discard plan registered with it, then end the process as they
-// would have without it, so the caller sees the signal. The handlers block
-// all four signals while they run, so a second one cannot cut the cleanup
-// short. One guard at a time; helper threads must keep the signals off
-// (keep_signals_off_this_thread), so that the handler runs on the thread
-// that writes the file and no write follows the cleanup.
+// What the console says when a signal ends the run: `before`, the
+// signal's name ("SIGTERM", or its number), then `kept` when the output is
+// as it was, or `discarded` when an output written in place was given up.
+struct InterruptNotice {
+  std::string before;
+  std::string kept;
+  std::string discarded;
+};
+
+// While one of these lives, every signal whose default action ends the
+// process (a file size limit's SIGXFSZ, a CPU limit's SIGXCPU, SIGALRM,
+// SIGUSR1, the faults and the real-time signals among them) first carries
+// out the discard plan registered with it and writes its notice to
+// standard output, then ends the process as it would have without it, so
+// the caller sees the signal. Signals the process ignores when the guard
+// comes (under nohup, in a script's background job) stay ignored. The
+// handlers block the other signals while they run, so a second one cannot
+// cut the cleanup short. One guard at a time; helper threads must keep
+// the signals off (keep_signals_off_this_thread), so that the handler runs
+// on the thread that writes the file and no write follows the cleanup.
 class InterruptGuard {
  public:
-  InterruptGuard();
+  explicit InterruptGuard(InterruptNotice notice = {});
   ~InterruptGuard();
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;
@@ -51,8 +69,8 @@ class InterruptGuard {
   // must stay in place until it is replaced.
   void protect(const DiscardPlan* plan);
 
-  // Holds the four signals back on this thread while it lives, so that a
-  // file and its plan come into being together.
+  // Holds the signals back on this thread while it lives (but the faults
+  // of its own), so that a file and its plan come into being together.
   class Hold {
    public:
     Hold();
@@ -65,7 +83,8 @@ class InterruptGuard {
   };
 
  private:
-  struct sigaction previous_[4];  // the handlers before this guard
+  InterruptNotice notice_;
+  sigset_t taken_;  // the signals whose handlers this guard replaced
 };
 
 }  // namespace vardek

@@ -48,5 +48,38 @@ TEST(ConsoleDots, PrintsTheStoresDotsAsTheyFallDue) {
   EXPECT_EQ(quoted("a b.mf"), "\"a b.mf\"\n");
 }
 
+TEST(Shown, EscapesWhatCouldDriveTheTerminal) {
+  const struct {
+    std::string_view text;
+    std::string_view shown;
+  } cases[] = {
+      {"plain name.plt", "plain name.plt"},
+      {"tab\there", "tab\\011here"},
+      {"\x1b[31mred", "\\033[31mred"},
+      {std::string_view("nul\0byte", 8), "nul\\000byte"},
+      {"del\x7f", "del\\177"},
+      // UTF-8 letters stay; C1 controls, however written, do not.
+      {"Gr\xc3\xb6\xc3\x9f"
+       "e \xe2\x82\xac \xf0\x9f\x98\x80",
+       "Gr\xc3\xb6\xc3\x9f"
+       "e \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"csi\xc2\x9b"
+       "2J",
+       "csi\\302\\2332J"},
+      {"raw\x9b"
+       "2J",
+       "raw\\2332J"},
+      // Bytes that are no UTF-8: Latin-1, a sequence cut short, an overlong
+      // one, a surrogate, beyond U+10FFFF.
+      {"M\xfcller", "M\\374ller"},
+      {"cut\xe2\x82", "cut\\342\\202"},
+      {"long\xc0\xaf", "long\\300\\257"},
+      {"\xed\xa0\x80", "\\355\\240\\200"},
+      {"\xf4\x90\x80\x80", "\\364\\220\\200\\200"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.text), c.shown) << c.text;
+  EXPECT_EQ(quoted("a\nb"), "\"a\\012b\"\n");
+}
+
 }  // namespace
 }  // namespace vardek

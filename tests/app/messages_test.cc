@@ -36,11 +36,19 @@ TEST(Messages, EveryOutcomeOfTheWritingPassHasItsLine) {
   EXPECT_EQ(message::written(WriteOutcome::kFontUnreadable, name), "\n" + message::cannot_read_font(name));
 }
 
-TEST(Messages, NamesAppearAsGiven) {
+TEST(Messages, NamesAppearAsGivenButTheirControlBytes) {
   const std::string name = "x\ry \"z\".mf";
-  EXPECT_EQ(message::writing(name), "\n\n- Schreibe METAFONT-Datei \"" + name + "\"\n");
-  EXPECT_EQ(message::reading(name), "- Lese HPGL-Datei \"" + name + "\"\n");
-  EXPECT_EQ(message::unreadable_font(name), "\n- Schriftdatei \"" + name + "\" nicht lesbar\n");
+  const std::string shown = "\"x\\015y \"z\".mf\"";
+  EXPECT_EQ(message::writing(name), "\n\n- Schreibe METAFONT-Datei " + shown + "\n");
+  EXPECT_EQ(message::reading(name), "- Lese HPGL-Datei " + shown + "\n");
+  EXPECT_EQ(message::unreadable_font(name), "\n- Schriftdatei " + shown + " nicht lesbar\n");
+  EXPECT_EQ(message::not_a_font(name),
+            "- METAFONT-Datei " + shown + " ist kein vardek-Zeichensatz, bleibt unveraendert\n");
+  const InterruptNotice notice = message::interrupted(name);
+  EXPECT_EQ(notice.before + "SIGTERM" + notice.kept,
+            "\n- Abbruch durch Signal SIGTERM, METAFONT-Datei " + shown + " bleibt unveraendert\n");
+  EXPECT_EQ(notice.before + "SIGXCPU" + notice.discarded,
+            "\n- Abbruch durch Signal SIGXCPU, METAFONT-Datei " + shown + " unvollstaendig verworfen\n");
 }
 
 TEST(Messages, WarningsGiveTheirFigures) {

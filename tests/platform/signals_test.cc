@@ -4,10 +4,12 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
@@ -58,25 +60,94 @@ TEST(DiscardOutput, EmptiesTheFileAndRemovesOnlyItsOwnName) {
   ::close(null);
 }
 
-TEST(InterruptGuard, DiscardsTheFileThenLetsTheSignalEndTheProcess) {
+// Runs `body` in a child process whose standard output goes to the file
+// `out`; returns its wait status.
+template <typename Body>
+int in_child(const std::string& out, Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 1);
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  return status;
+}
+
+const InterruptNotice kNotice{"\n- Abbruch durch Signal ", ", out.mf bleibt\n", ", out.mf verworfen\n"};
+
+TEST(InterruptGuard, DiscardsTheFileSaysSoThenLetsTheSignalEndTheProcess) {
+  const struct {
+    int signal;
+    std::string name;
+    bool in_place;
+  } cases[] = {
+      {SIGTERM, "SIGTERM", false}, {SIGUSR1, "SIGUSR1", false}, {SIGXCPU, "SIGXCPU", false},
+      {SIGALRM, "SIGALRM", true},  {SIGPROF, "SIGPROF", false}, {SIGRTMIN + 1, std::to_string(SIGRTMIN + 1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const std::string path = dir / "out.mf";
+    const int status = in_child(dir / "console", [&] {
+      InterruptGuard guard(kNotice);
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      DiscardPlan plan = plan_for(path, fd);
+      plan.in_place = c.in_place;
+      guard.protect(&plan);
+      [[maybe_unused]] const ssize_t put = ::write(fd, "half", 4);
+      ::raise(c.signal);
+      ::_exit(0);  // not reached: the signal ends the process
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"console"});
+    EXPECT_EQ(test::read_file(dir / "console"),
+              kNotice.before + c.name + (c.in_place ? kNotice.discarded : kNotice.kept));
+  }
+}
+
+TEST(InterruptGuard, LeavesWhatTheCallerIgnoresAndPutsBackWhatItTook) {
+  ScratchDir dir;
+  const int status = in_child(dir / "console", [] {
+    ::signal(SIGHUP, SIG_IGN);
+    {
+      InterruptGuard guard(kNotice);
+      ::raise(SIGHUP);
+      struct sigaction now {};
+      ::sigaction(SIGUSR1, nullptr, &now);
+      if (now.sa_handler == SIG_DFL) ::_exit(10);  // the guard did not take SIGUSR1
+    }
+    struct sigaction after {};
+    ::sigaction(SIGUSR1, nullptr, &after);
+    ::_exit(after.sa_handler == SIG_DFL ? 7 : 11);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(test::read_file(dir / "console"), "");
+}
+
+TEST(InterruptGuard, AFaultDiscardsTheFileAndReachesWhoeverHandledItBefore) {
+  // A fault of an instruction goes on to the action before the guard's:
+  // the system's, or a sanitizer's report, which ends the process its way.
   ScratchDir dir;
   const std::string path = dir / "out.mf";
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    InterruptGuard guard;
+  const int status = in_child(dir / "console", [&] {
+    InterruptGuard guard(kNotice);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     const DiscardPlan plan = plan_for(path, fd);
     guard.protect(&plan);
-    [[maybe_unused]] const ssize_t put = ::write(fd, "half", 4);
-    ::raise(SIGTERM);
-    ::_exit(0);  // not reached: the signal ends the process
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile char*>(page) = 1;
+  });
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_EQ(dir.list(), std::vector<std::string>{});
+#ifndef VARDEK_SANITIZED
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+#endif
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"console"});
+  EXPECT_TRUE(test::read_file(dir / "console").starts_with(kNotice.before + "SIGSEGV" + kNotice.kept));
 }
 
 TEST(KeepSignalsOffThisThread, BlocksAllButTheThreadsOwnFaults) {

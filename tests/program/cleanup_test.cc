@@ -74,9 +74,10 @@ mode_t mode_of(const std::string& path) {
 }
 
 TEST(Cleanup, AFailedWriteKeepsTheOldFile) {
-  // The disk fills (a file size limit) while the METAFONT file is written:
-  // the spool, 8 bytes a segment, fits under the limit; the METAFONT file
-  // does not. Through a link the file it leads to is kept, and the link.
+  // The disk fills (a file size limit, whose signal the program ignores
+  // itself) while the METAFONT file is written: the spool, 8 bytes a
+  // segment, fits under the limit; the METAFONT file does not. Through a
+  // link the file it leads to is kept, and the link.
   ScratchDir dir;
   ASSERT_EQ(::mkdir((dir / "real").c_str(), 0755), 0);
   write_file(dir / "real/g.mf", "old glyph\n");
@@ -94,6 +95,18 @@ TEST(Cleanup, AFailedWriteKeepsTheOldFile) {
   EXPECT_TRUE(S_ISLNK(mode_of(dir / "link.mf"))) << "the link must stay";
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "link.mf", "out.mf", "real"}));
   EXPECT_EQ(list_dir(dir / "real"), std::vector<std::string>{"g.mf"});
+
+  // A character appended to a font: the old font fits under the limit,
+  // the font with its new character does not.
+  ASSERT_EQ(vardek({"-s", "in.plt", "font.mf", "25"}, {.cwd = dir.path()}).status, 0);
+  const std::string font = read_file(dir / "font.mf");
+  ASSERT_LT(font.size(), 60000u);
+  RunResult r = vardek({"-s", "--append", "-c", "A", "in.plt", "font.mf", "25"},
+                       {.cwd = dir.path(), .file_size_limit = 60000});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.output.ends_with(kWriteFailed + "font.mf\"\n")) << r.output;
+  EXPECT_TRUE(read_file(dir / "font.mf") == font) << "the font changed";
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"font.mf", "in.plt", "link.mf", "out.mf", "real"}));
 }
 
 TEST(Cleanup, ASuccessfulRunReplacesTheFileAndKeepsItsMode) {
@@ -212,11 +225,18 @@ TEST(Cleanup, WhereNoNewFileMayTakeItsPlaceTheFileIsWrittenWhereItIs) {
   EXPECT_EQ(list_dir(d.sub), std::vector<std::string>{"out.mf"});
 }
 
+// The notice of a signal that ends a run writing `metafont`.
+std::string interrupted(const std::string& signal, const std::string& metafont) {
+  return "\n- Abbruch durch Signal " + signal + ", METAFONT-Datei \"" + metafont + "\" bleibt unveraendert\n";
+}
+
 // The program is held in its writing pass by a console pipe the test stops
-// reading, then gets a signal.
+// reading, stopped, its console read, and then meets a signal as it goes
+// on. Every signal that would end it ends it, after the cleanup and the
+// notice.
 class Interrupted : public testing::TestWithParam<std::tuple<int, bool>> {};
 
-TEST_P(Interrupted, WritingPassKeepsTheOldFileAndEndsByTheSignal) {
+TEST_P(Interrupted, WritingPassKeepsTheOldFileSaysSoAndEndsByTheSignal) {
   const auto [signal, old_file] = GetParam();
   ScratchDir dir;
   write_file(dir / "in.plt", polylines(400000));
@@ -231,9 +251,15 @@ TEST_P(Interrupted, WritingPassKeepsTheOldFileAndEndsByTheSignal) {
   };
   for (int i = 0; i < 60000 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(written());
+  run.stop();
+  run.read_available();
   run.send(signal);
-  RunResult r = run.wait();
+  run.send(SIGCONT);
+  RunResult r = run.finish();
   EXPECT_EQ(r.signal, signal);
+  const char* name = sigabbrev_np(signal);
+  EXPECT_TRUE(r.output.ends_with(interrupted(name ? "SIG" + std::string(name) : std::to_string(signal), "out.mf")))
+      << r.output.substr(r.output.size() - std::min<std::size_t>(r.output.size(), 200));
   if (old_file) {
     EXPECT_EQ(read_file(dir / "out.mf"), "old\n");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "out.mf"}));
@@ -243,11 +269,57 @@ TEST_P(Interrupted, WritingPassKeepsTheOldFileAndEndsByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
-                         testing::Combine(testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT), testing::Bool()),
+                         testing::Combine(testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                                          SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,
+                                                          SIGRTMIN + 2),
+                                          testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
-                           return std::string(sigabbrev_np(std::get<0>(info.param))) +
+                           const char* name = sigabbrev_np(std::get<0>(info.param));
+                           return (name ? std::string(name) : "RT" + std::to_string(std::get<0>(info.param))) +
                                   (std::get<1>(info.param) ? "_OldFile" : "_NewFile");
                          });
+
+TEST(Cleanup, ASignalInTheReadingPassSaysSoAndLeavesNothing) {
+  // The drawing is a FIFO the test holds open: the reading pass waits for
+  // the rest of it.
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir / "in.plt").c_str(), 0600), 0);
+  write_file(dir / "out.mf", "old\n");
+  RunningProgram run(VARDEK_BINARY, {VARDEK_BINARY, "-s", "in.plt", "out.mf", "25"}, {.cwd = dir.path()});
+  // Opening the FIFO waits for the program to open it for reading.
+  const int fifo = ::open((dir / "in.plt").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fifo, 0);
+  ASSERT_TRUE(write_all(fifo, "IN;SP1;PU0,0;PD100,100;"));
+  run.send(SIGTERM);
+  RunResult r = run.finish();
+  ::close(fifo);
+  EXPECT_EQ(r.signal, SIGTERM);
+  // (The lines before, buffered for the pipe, go with the process.)
+  EXPECT_TRUE(r.output.ends_with(interrupted("SIGTERM", "out.mf"))) << r.output;
+  EXPECT_EQ(read_file(dir / "out.mf"), "old\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.plt", "out.mf"}));
+}
+
+TEST(Cleanup, SignalsTheCallerIgnoresStayIgnored) {
+  // nohup ignores SIGHUP; a shell script's background job SIGINT and
+  // SIGQUIT. They come in both passes, and the run goes on to the end.
+  for (int signal : {SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(sigabbrev_np(signal));
+    ScratchDir dir;
+    write_file(dir / "in.plt", polylines(400000));
+    RunningProgram run(VARDEK_BINARY, {VARDEK_BINARY, "in.plt", "out.mf", "25"},
+                       {.cwd = dir.path(), .ignored_signals = {signal}});
+    ASSERT_TRUE(run.read_until(reading("in.plt")));
+    run.send(signal);
+    ASSERT_TRUE(run.read_until(writing("out.mf")));
+    run.send(signal);
+    RunResult r = run.finish();
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.output.ends_with(".\n")) << r.output.substr(r.output.size() - 100);
+    EXPECT_TRUE(read_file(dir / "out.mf").ends_with("endchar;\nend;\n"));
+  }
+}
 
 TEST(Cleanup, InterruptLeavesFifosAndDevicesAlone) {
   {

@@ -163,6 +163,8 @@ std::vector<CommandLineCase> command_line_problems() {
       {"a pen too wide", square, {"--pen=11", "in.plt", "out.mf", "25"}, 1,
        problem("- Stiftbreite ungueltig: \"11\" (Millimeter, groesser als 0 und hoechstens 10)\n")},
       {"an option without its value", square, {"-k", "-p"}, 1, problem("- Option \"-p\" braucht einen Wert\n")},
+      {"a value with a control byte", square, {"-p", "1\x1b[8m", "in.plt", "out.mf", "25"}, 1,
+       problem("- Stiftbreite ungueltig: \"1\\033[8m\" (Millimeter, groesser als 0 und hoechstens 10)\n")},
   };
 }
 
@@ -201,9 +203,15 @@ std::vector<CommandLineCase> names_and_files() {
         given_file("my drawing.plt", kSquare)},
        {"my drawing.plt", out, "10"}, 0, converts("my drawing.plt", out),
        {{out, character(out + ", erzeugt aus my drawing.plt", "10.000mm#,10.000mm#", kSquareDraws)}}},
-      {"control bytes in names stay out of the comment line", {given_file("in\tx.plt", kSquare)},
-       {"in\tx.plt", "out\n.mf", "10"}, 0, converts("in\tx.plt", "out\n.mf"),
+      // Control bytes reach neither the comment line nor the terminal.
+      {"control bytes in names stay out of the comment line and the console", {given_file("in\tx.plt", kSquare)},
+       {"in\tx.plt", "out\n.mf", "10"}, 0, converts("in\\011x.plt", "out\\012.mf"),
        {{"out\n.mf", character("out?.mf, erzeugt aus in?x.plt", "10.000mm#,10.000mm#", kSquareDraws)}}},
+      {"escape sequences in names are shown, not carried out",
+       {given_file("x\x1b]2;owned\x07\xc2\x9b.plt", kSquare)}, {"x\x1b]2;owned\x07\xc2\x9b.plt", "\xc3\xa4\x1b[2J.mf", "10"},
+       0, converts("x\\033]2;owned\\007\\302\\233.plt", "\xc3\xa4\\033[2J.mf"),
+       {{"\xc3\xa4\x1b[2J.mf",
+         character("\xc3\xa4?[2J.mf, erzeugt aus x?]2;owned?\xc2\x9b.plt", "10.000mm#,10.000mm#", kSquareDraws)}}},
       {"refuses to overwrite the drawing through a link",
        {given_file("in.plt", kSquare), given_link("out.mf", "in.plt")}, {"in.plt", "out.mf", "10"}, 1,
        kBanner + "- METAFONT-Datei \"out.mf\" wuerde die HPGL-Datei ueberschreiben\n"},

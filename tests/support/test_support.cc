@@ -129,8 +129,8 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, co
   if (options.unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
   }
+  for (int s : options.ignored_signals) ::signal(s, SIG_IGN);
   if (options.file_size_limit >= 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
                            static_cast<rlim_t>(options.file_size_limit)};
     ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -213,6 +213,32 @@ bool RunningProgram::read_until(const std::string& text) {
 }
 
 void RunningProgram::send(int signal) { ::kill(pid_, signal); }
+
+void RunningProgram::stop() {
+  ::kill(pid_, SIGSTOP);
+  int wstatus = 0;
+  while (::waitpid(pid_, &wstatus, WUNTRACED) < 0 && errno == EINTR) {
+  }
+}
+
+void RunningProgram::read_available() {
+  const int flags = ::fcntl(out_, F_GETFL);
+  ::fcntl(out_, F_SETFL, flags | O_NONBLOCK);
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(out_, buffer, sizeof buffer)) > 0;)
+    output_.append(buffer, static_cast<std::size_t>(got));
+  ::fcntl(out_, F_SETFL, flags);
+}
+
+RunResult RunningProgram::finish() {
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(out_, buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    output_.append(buffer, static_cast<std::size_t>(got));
+  }
+  return wait();
+}
 
 RunResult RunningProgram::wait() {
   RunResult result;

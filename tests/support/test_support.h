@@ -47,13 +47,14 @@ struct RunResult {
 
 struct RunOptions {
   std::string cwd;                // where the program runs
-  long file_size_limit = -1;      // RLIMIT_FSIZE in bytes (SIGXFSZ ignored)
+  long file_size_limit = -1;      // RLIMIT_FSIZE in bytes
   bool remove_cwd = false;        // delete the (empty) working directory first
   bool unprivileged = false;      // when run as root, run the program as nobody
   bool one_processor = false;     // let the program run on one processor only
   bool close_stdin = false;       // start it with descriptor 0 closed
   bool close_stdout = false;      // start it with descriptor 1 closed (nothing is captured)
   long address_space_kib = -1;    // RLIMIT_AS, as `ulimit -v` sets it
+  std::vector<int> ignored_signals = {};  // ignored from the start, as nohup or a script's background job does
 };
 // The program always starts with descriptors 3 and up closed, so the files
 // it opens get predictable numbers: the first 3, the next 4.
@@ -110,8 +111,14 @@ class RunningProgram {
   bool read_until(const std::string& text);
   const std::string& output() const { return output_; }
   void send(int signal);
+  // Stops the program (SIGSTOP) and waits until it has stopped.
+  void stop();
+  // Reads what standard output holds now, without waiting for more.
+  void read_available();
   // Waits for the end (reading no more output) and gives status or signal.
   RunResult wait();
+  // Reads standard output to its end, then waits for the end.
+  RunResult finish();
 
  private:
   int pid_ = -1;
