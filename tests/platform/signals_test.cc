@@ -143,7 +143,7 @@ TEST(InterruptGuard, AFaultDiscardsTheFileAndReachesWhoeverHandledItBefore) {
     *static_cast<volatile char*>(page) = 1;
   });
   ASSERT_TRUE(WIFSIGNALED(status));
-#ifndef VARDEK_SANITIZED
+#ifndef __SANITIZE_ADDRESS__
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 #endif
   EXPECT_EQ(dir.list(), std::vector<std::string>{"console"});
