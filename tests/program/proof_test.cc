@@ -366,6 +366,13 @@ TEST(Proof, ASignalEndsMetafontWithTheCommand) {
   } cases[] = {{SIGTERM, -1}, {SIGINT, -1}, {SIGHUP, -1}, {SIGQUIT, 128 + SIGQUIT}};
   for (const auto& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
+    // A test run in the background of a shell may have been started with
+    // SIGINT and SIGQUIT ignored, which the command would rightly keep
+    // ignoring: it starts with the signal's default here.
+    struct sigaction by_default = {};
+    struct sigaction before = {};
+    by_default.sa_handler = SIG_DFL;
+    ::sigaction(c.signal, &by_default, &before);
     ScratchDir dir;
     ScratchDir tmp;
     ASSERT_EQ(::mkfifo((dir / "gate.mf").c_str(), 0600), 0);
@@ -401,6 +408,7 @@ TEST(Proof, ASignalEndsMetafontWithTheCommand) {
     EXPECT_TRUE(tmp.list().empty());
     EXPECT_TRUE(read_file(dir / "loop.png") == kOldPicture) << "the old picture must stay";
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"gate.mf", "loop.mf", "loop.png"}));
+    ::sigaction(c.signal, &before, nullptr);
   }
 }
 
