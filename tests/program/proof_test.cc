@@ -33,6 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The classic output of the example house, a file of one character.
+const std::string kHouseMf = std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected/house.mf";
+
 struct PngSize {
   unsigned width = 0, height = 0;
 };
@@ -62,7 +65,7 @@ TEST(Proof, RendersAFixtureToAPngOfTheCharactersSize) {
   REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
   ScratchDir dir;
   ScratchDir tmp;
-  fs::copy_file(std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected/house.mf", dir / "house.mf");
+  fs::copy_file(kHouseMf, dir / "house.mf");
   const std::string env_tmp = "TMPDIR=" + tmp.path();
   RunResult r = run_program("/usr/bin/env", {"env", env_tmp, kProof, "house.mf", "house.png", "300"},
                             {.cwd = dir.path()});
@@ -205,7 +208,7 @@ TEST(Proof, RefusesACharacterItCannotRender) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.errors);
     ScratchDir dir;
-    fs::copy_file(std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected/house.mf", dir / "house.mf");
+    fs::copy_file(kHouseMf, dir / "house.mf");
     std::vector<std::string> args = {kProof};
     args.insert(args.end(), c.args.begin(), c.args.end());
     RunResult r = run_program(kProof, args, {.cwd = dir.path()});
@@ -254,7 +257,7 @@ const std::string kOldPicture = "the old picture";
 // stays as it was.
 TEST(Proof, RefusesAPictureNameThatIsTheFontOrADirectory) {
   REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
-  const std::string font = read_file(std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected/house.mf");
+  const std::string font = read_file(kHouseMf);
   const std::string over = " wuerde die METAFONT-Datei ueberschreiben\n";
   const struct {
     const char* what;
@@ -312,7 +315,7 @@ TEST(Proof, ReplacesTheFileALinkLeadsToAndNothingElse) {
   REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
   ScratchDir dir;
   ScratchDir tmp;
-  fs::copy_file(std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected/house.mf", dir / "house.mf");
+  fs::copy_file(kHouseMf, dir / "house.mf");
   ASSERT_EQ(::mkdir((dir / "pictures").c_str(), 0755), 0);
   write_file(dir / "pictures/house.png", kOldPicture);
   ASSERT_EQ(::chmod((dir / "pictures/house.png").c_str(), 0640), 0);
@@ -441,7 +444,7 @@ TEST(Proof, RendersAtEveryResolutionMetafontCanDraw) {
   // dpi; 4095 pixels are 10.4 mm there.
   ScratchDir dir;
   ScratchDir tmp;
-  fs::copy_file(std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected/house.mf", dir / "house.mf");
+  fs::copy_file(kHouseMf, dir / "house.mf");
   write_file(dir / "house.png", kOldPicture);
   RunResult r = proof({"house.mf", "house.png", "9999"}, dir, tmp);
   EXPECT_EQ(r.status, 1);
@@ -505,7 +508,7 @@ TEST(Proof, RefusesCharactersOrAPictureBeyondTheSizeLimit) {
   } cases[] = {
       // (21.739 + 0.3) by (25 + 0.3) mm at 1200 dpi.
       {"the house at 1200 dpi, limited to a million pixels",
-       read_file(std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected/house.mf"),
+       read_file(kHouseMf),
        {"-m", "1", "font.mf", "font.png", "1200"},
        "- Zeichen zu gross: ",
        1040.0 * 1194,
