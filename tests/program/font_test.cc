@@ -4,13 +4,16 @@
 // as it was whenever a run fails or is interrupted; METAFONT makes a font
 // of three characters whose metrics are the boxes asked for.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,6 +201,118 @@ TEST(Font, AFontThatCouldOnlyBeWrittenInPlaceIsRefused) {
                           font + "\"\n");
   EXPECT_EQ(read_file(font), kOldFont);
   EXPECT_EQ(list_dir(d.sub), std::vector<std::string>{"f.mf"});
+}
+
+// Runs that append to one font at the same moment take turns: started
+// together, round after round, onto a font whose copying takes a while,
+// both end well, the font holds both characters (in either order) and the
+// old one unchanged, and METAFONT compiles it.
+TEST(Font, RunsAppendingAtOnceTakeTurns) {
+  ScratchDir dir;
+  write_file(dir / "big.plt", polylines(300000));
+  write_file(dir / "b.plt", polylines(20000, 2));
+  write_file(dir / "c.plt", polylines(20000, 3));
+  const RunResult made = vardek({"-s", "-c", "A", "big.plt", "base.mf", "1"}, {.cwd = dir.path()});
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string base = read_file(dir / "base.mf");
+  const std::string old_a = character_of(base, "\"A\"");
+  ASSERT_FALSE(old_a.empty());
+  std::string font;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    write_file(dir / "f.mf", base);
+    RunningProgram b(VARDEK_BINARY, {VARDEK_BINARY, "-s", "-a", "-c", "B", "b.plt", "f.mf", "1"},
+                     {.cwd = dir.path()});
+    RunningProgram c(VARDEK_BINARY, {VARDEK_BINARY, "-s", "-a", "-c", "C", "c.plt", "f.mf", "1"},
+                     {.cwd = dir.path()});
+    b.read_to_end();
+    c.read_to_end();
+    const RunResult rb = b.wait(), rc = c.wait();
+    EXPECT_EQ(rb.status, 0) << rb.output;
+    EXPECT_EQ(rc.status, 0) << rc.output;
+    font = read_file(dir / "f.mf");
+    EXPECT_EQ(character_of(font, "\"A\""), old_a);
+    EXPECT_FALSE(character_of(font, "\"B\"").empty());
+    EXPECT_FALSE(character_of(font, "\"C\"").empty());
+    EXPECT_EQ(occurrences(font, "beginchar("), 3u);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"b.plt", "base.mf", "big.plt", "c.plt", "f.mf"}));
+    if (HasFailure()) break;
+  }
+  REQUIRE_TOOLS("mf");
+  const RunResult mf =
+      run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input f"}, {.cwd = dir.path()});
+  EXPECT_EQ(mf.status, 0) << read_file(dir / "f.log");
+  EXPECT_NE(read_file(dir / "f.log").find("(3 characters"), std::string::npos);
+}
+
+// The lock of a font held as another run of vardek's holds it.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0) << path;
+  }
+  ~HeldLock() { ::close(fd_); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+const std::string kWaits = "- Warte auf die METAFONT-Datei \"f.mf\": ein anderer Lauf schreibt sie gerade\n";
+
+// A run that finds the font locked waits, says so after a moment, has
+// made nothing while it waits, and goes on once the lock is free.
+TEST(Font, ARunWaitsForTheFontsLockAndSaysSo) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  write_file(dir / "f.mf", kOldFont);
+  auto held = std::make_unique<HeldLock>(dir / "f.mf");
+  RunningProgram run(VARDEK_BINARY, {VARDEK_BINARY, "-a", "-c", "B", "in.plt", "f.mf", "10"}, {.cwd = dir.path()});
+  ASSERT_TRUE(run.read_until(kWaits)) << run.output();
+  EXPECT_EQ(read_file(dir / "f.mf"), kOldFont);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"f.mf", "in.plt"}));
+  held.reset();
+  run.read_to_end();
+  const RunResult r = run.wait();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, kBanner + reading("in.plt") + writing("f.mf") + kWaits + "\n");
+  const std::string font = read_file(dir / "f.mf");
+  EXPECT_EQ(character_of(font, "\"A\""), character_of(kOldFont, "\"A\""));
+  EXPECT_FALSE(character_of(font, "\"B\"").empty()) << font;
+}
+
+// A run that waits for the lock and is ended leaves the font as it was
+// and nothing else.
+TEST(Font, ARunEndedWhileItWaitsLeavesNothing) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  write_file(dir / "f.mf", kOldFont);
+  HeldLock held(dir / "f.mf");
+  for (int signal : {SIGINT, SIGTERM}) {
+    RunningProgram run(VARDEK_BINARY, {VARDEK_BINARY, "-s", "-a", "-c", "B", "in.plt", "f.mf", "10"},
+                       {.cwd = dir.path()});
+    ASSERT_TRUE(run.read_until(kWaits)) << run.output();
+    run.send(signal);
+    EXPECT_EQ(run.wait().signal, signal);
+    EXPECT_EQ(read_file(dir / "f.mf"), kOldFont);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"f.mf", "in.plt"}));
+  }
+}
+
+// Only --append takes the lock: the classic call and a run with options
+// but without --append replace a locked font without waiting.
+TEST(Font, RunsWithoutAppendTakeNoLock) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  write_file(dir / "f.mf", kOldFont);
+  HeldLock held(dir / "f.mf");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"in.plt", "f.mf", "10"}, std::vector<std::string>{"-s", "in.plt", "f.mf", "10"}}) {
+    const RunResult r = vardek(args, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, converts("in.plt", "f.mf"));
+  }
 }
 
 // METAFONT compiles a font of three drawings; tftopl shows the design size

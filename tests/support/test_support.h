@@ -108,12 +108,17 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
   // Reads standard output until `text` has appeared; false if it ended first.
   bool read_until(const std::string& text);
+  // Reads standard output to its end.
+  void read_to_end();
   const std::string& output() const { return output_; }
   void send(int signal);
   // Waits for the end (reading no more output) and gives status or signal.
   RunResult wait();
 
  private:
+  // Reads what is there of standard output; false at its end.
+  bool read_more();
+
   int pid_ = -1;
   int out_ = -1;
   std::string output_;
