@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +26,8 @@
 
 namespace vardek::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A rectangle twice as wide as high, and a triangle as wide as high.
 const std::string kWide = "IN;SP1;PU0,0;PD200,0;PA200,100,0,100,0,0;PU;";
@@ -103,6 +107,13 @@ const std::string kOldFont =
     "beginchar(\"A\",10.000mm#,10.000mm#,0);\npickup pencircle scaled 0.3mm;\n"
     "draw (0.000mm,0.000mm)--(10.000mm,10.000mm);\nendchar;\nend;\n";
 
+// The old font with `line` added to its character A.
+std::string damaged(const std::string& line) {
+  std::string font = kOldFont;
+  font.insert(font.find("endchar;\n"), line + "\n");
+  return font;
+}
+
 std::vector<CommandLineCase> refused_and_failed_runs() {
   const std::string refused = "\" ist kein vardek-Zeichensatz, bleibt unveraendert\n";
   const std::string classic =
@@ -123,6 +134,38 @@ std::vector<CommandLineCase> refused_and_failed_runs() {
        kBanner + "- METAFONT-Datei \"f.mf" + refused},
       {"a binary file is refused",
        {drawing, given_file("f.mf", std::string("\x89PNG\r\n\x1a\n\0\0", 10))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      // Damage METAFONT would stumble on is refused as well.
+      {"a NUL inside a character is refused",
+       {drawing, given_file("f.mf", damaged(std::string("draw (0.000mm,0.000mm);\0", 24)))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"a control character inside a character is refused",
+       {drawing, given_file("f.mf", damaged("draw (0.000mm,\x1b"
+                                            "0.000mm);"))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"end inside a character is refused",
+       {drawing, given_file("f.mf", damaged("end;"))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"endinput inside a character is refused",
+       {drawing, given_file("f.mf", damaged("draw (0.000mm,0.000mm); endinput"))},
+       {"-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"an extra endgroup is refused",
+       {drawing, given_file("f.mf", damaged("endgroup;"))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"an unclosed begingroup is refused",
+       {drawing, given_file("f.mf", damaged("begingroup interim autorounding:=0;"))},
        {"-s", "-a", "in.plt", "f.mf", "10"},
        1,
        kBanner + "- METAFONT-Datei \"f.mf" + refused},
@@ -313,6 +356,60 @@ TEST(Font, RunsWithoutAppendTakeNoLock) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output, converts("in.plt", "f.mf"));
   }
+}
+
+// Every font vardek has written, all kinds of character in it, is added
+// to: the fonts the fixtures make the standard way (lines, fills, shades,
+// pens, erasing ink, labels; and these fonts as earlier versions wrote
+// them pass the same check), and a font of characters with a depth, a
+// pen, the classic reading's compact output, a fill, a shade and the
+// white pen. METAFONT compiles the last.
+TEST(Font, EveryKindOfFontVardekWritesIsAddedTo) {
+  ScratchDir dir;
+  write_file(dir / "square.plt", kSquare);
+  for (const auto& entry :
+       fs::directory_iterator(std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected-standard")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string old = read_file(entry.path());
+    write_file(dir / "f.mf", old);
+    convert(dir, {"-s", "-a", "-c", "A", "square.plt", "f.mf", "10"});
+    const std::string font = read_file(dir / "f.mf");
+    EXPECT_EQ(font.substr(0, old.size() - 5), old.substr(0, old.size() - 5));
+    EXPECT_EQ(occurrences(font, "beginchar("), 2u);
+  }
+  const struct {
+    std::string drawing;
+    std::vector<std::string> options;
+  } characters[] = {
+      {kSquare, {"-s", "-d", "2.5"}},
+      {kSquare, {"-p", "0.8"}},
+      {kTriangle, {"-k"}},
+      {"IN;SP1;PU0,0;" +
+           polygon(5,
+                   [](int i) {
+                     return std::pair{i % 2 * 400 + i * 50, i * 100};
+                   }) +
+           "FP;",
+       {"-s"}},
+      {"IN;SP1;FT10,30;PU200,200;RA800,800;", {"-s"}},
+      {"IN;SP1;PW1;PU0,400;PD800,400;SP0;PU200,200;RR400,400;SP1;PU400,0;PD400,800;", {"-s"}},
+      {"IN;SP1;PU0,0;LBvardek\x03;", {"-s"}},
+  };
+  std::remove((dir / "f.mf").c_str());
+  int code = 65;
+  for (const auto& c : characters) {
+    write_file(dir / "in.plt", c.drawing);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-a", "-c", std::to_string(code++), "in.plt", "f.mf", "10"});
+    const RunResult r = vardek(args, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, 0) << c.drawing << "\n" << r.output;
+  }
+  EXPECT_EQ(occurrences(read_file(dir / "f.mf"), "beginchar("), 7u);
+  REQUIRE_TOOLS("mf");
+  const RunResult mf =
+      run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input f"}, {.cwd = dir.path()});
+  EXPECT_EQ(mf.status, 0) << read_file(dir / "f.log");
+  EXPECT_NE(read_file(dir / "f.log").find("(7 characters"), std::string::npos) << read_file(dir / "f.log");
 }
 
 // METAFONT compiles a font of three drawings; tftopl shows the design size
