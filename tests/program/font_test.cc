@@ -247,9 +247,10 @@ TEST(Font, AFontThatCouldOnlyBeWrittenInPlaceIsRefused) {
 }
 
 // Runs that append to one font at the same moment take turns: started
-// together, round after round, onto a font whose copying takes a while,
-// both end well, the font holds both characters (in either order) and the
-// old one unchanged, and METAFONT compiles it.
+// together, round after round, onto a font whose copying takes a while
+// (and every other round where no font is yet, so that both would make
+// it), both end well, the font holds both characters (in either order)
+// and the old one unchanged, and METAFONT compiles it.
 TEST(Font, RunsAppendingAtOnceTakeTurns) {
   ScratchDir dir;
   write_file(dir / "big.plt", polylines(300000));
@@ -262,8 +263,13 @@ TEST(Font, RunsAppendingAtOnceTakeTurns) {
   ASSERT_FALSE(old_a.empty());
   std::string font;
   for (int round = 0; round < 30; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    write_file(dir / "f.mf", base);
+    const bool made_anew = round % 2 == 1;
+    SCOPED_TRACE("round " + std::to_string(round) + (made_anew ? ", no font yet" : ""));
+    if (made_anew) {
+      std::remove((dir / "f.mf").c_str());
+    } else {
+      write_file(dir / "f.mf", base);
+    }
     RunningProgram b(VARDEK_BINARY, {VARDEK_BINARY, "-s", "-a", "-c", "B", "b.plt", "f.mf", "1"},
                      {.cwd = dir.path()});
     RunningProgram c(VARDEK_BINARY, {VARDEK_BINARY, "-s", "-a", "-c", "C", "c.plt", "f.mf", "1"},
@@ -273,19 +279,21 @@ TEST(Font, RunsAppendingAtOnceTakeTurns) {
     const RunResult rb = b.wait(), rc = c.wait();
     EXPECT_EQ(rb.status, 0) << rb.output;
     EXPECT_EQ(rc.status, 0) << rc.output;
-    font = read_file(dir / "f.mf");
-    EXPECT_EQ(character_of(font, "\"A\""), old_a);
-    EXPECT_FALSE(character_of(font, "\"B\"").empty());
-    EXPECT_FALSE(character_of(font, "\"C\"").empty());
-    EXPECT_EQ(occurrences(font, "beginchar("), 3u);
+    const std::string now = read_file(dir / "f.mf");
+    EXPECT_EQ(character_of(now, "\"A\""), made_anew ? "" : old_a);
+    EXPECT_FALSE(character_of(now, "\"B\"").empty());
+    EXPECT_FALSE(character_of(now, "\"C\"").empty());
+    EXPECT_EQ(occurrences(now, "beginchar("), made_anew ? 2u : 3u);
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"b.plt", "base.mf", "big.plt", "c.plt", "f.mf"}));
     if (HasFailure()) break;
+    if (!made_anew) font = now;
   }
   REQUIRE_TOOLS("mf");
+  write_file(dir / "abc.mf", font);
   const RunResult mf =
-      run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input f"}, {.cwd = dir.path()});
-  EXPECT_EQ(mf.status, 0) << read_file(dir / "f.log");
-  EXPECT_NE(read_file(dir / "f.log").find("(3 characters"), std::string::npos);
+      run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input abc"}, {.cwd = dir.path()});
+  EXPECT_EQ(mf.status, 0) << read_file(dir / "abc.log");
+  EXPECT_NE(read_file(dir / "abc.log").find("(3 characters"), std::string::npos);
 }
 
 // The lock of a font held as another run of vardek's holds it.
