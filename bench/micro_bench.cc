@@ -1,14 +1,21 @@
-// Micro-benchmarks of the two hot paths: the statement reader with the
+// Micro-benchmarks of the hot paths: the statement reader with the
 // interpreter over a drawing in memory (alone, and with three helper
-// threads), and the number formatting.
+// threads), the number formatting, and the check of a font that --append
+// reads.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "drawing_generator.h"
 #include "classic/interpreter.h"
+#include "metafont/font_file.h"
 #include "metafont/numbers.h"
 #include "platform/byte_source.h"
 
@@ -69,6 +76,41 @@ void BM_FormatWithLibrary(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 BENCHMARK(BM_FormatWithLibrary);
+
+// A font of 64 MB for --append to read: the head of one of the fonts the
+// tests expect from --standard, then the characters of all of them (lines,
+// fills, shades, pens, erasing ink) over and over.
+std::string big_font() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(VARDEK_SOURCE_DIR "/tests/data/expected-standard"))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::string head, characters;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string font = text.str();
+    const std::size_t begin = font.find("beginchar("), end = font.rfind("end;\n");
+    if (head.empty()) head = font.substr(0, begin);
+    characters += font.substr(begin, end - begin);
+  }
+  std::string font = head;
+  while (font.size() < (std::size_t{64} << 20)) font += characters;
+  return font + "end;\n";
+}
+
+void BM_ScanFont(benchmark::State& state) {
+  const std::string font = big_font();
+  for (auto _ : state) {
+    MemorySource source(font);
+    FontLayout layout;
+    if (scan_font(source, 'A', layout) != FontCheck::kFont) state.SkipWithError("not a font");
+    benchmark::DoNotOptimize(layout.tail);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * font.size()));
+}
+BENCHMARK(BM_ScanFont)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

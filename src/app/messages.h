@@ -36,6 +36,8 @@ std::string unreadable_font(const std::string& font_path);
 // behind it, and what it came to; a drawing without height has no writing
 // pass, only this line.
 std::string writing(const std::string& metafont);
+// --append, after a second's wait for another run that writes the font.
+std::string waiting_for_font(const std::string& metafont);
 inline constexpr std::string_view kNoHeight = "\n\n- Zeichnung hat keine Hoehe\n";
 std::string written(WriteOutcome outcome, const std::string& metafont);
 

@@ -18,6 +18,7 @@
 #include "metafont/font_file.h"
 #include "platform/byte_source.h"
 #include "platform/digits.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/ordered_pool.h"
 #include "platform/signals.h"
@@ -103,6 +104,18 @@ struct Passes {
     return true;
   }
 
+  // With --append, waits for the font's lock (file_lock.h), so that runs
+  // adding to one font take turns; `lock` holds it until the writer has
+  // put the new font in place. A wait that lasts is shown at once, into
+  // a pipe or a log as on a terminal.
+  void lock_font(FileLock& lock) {
+    if (!character().append) return;
+    lock.acquire(character().metafont_name, [&] {
+      console.print(message::waiting_for_font(character().metafont_name));
+      console.flush();
+    });
+  }
+
   // Says what the writing pass came to; returns the exit status.
   int report(WriteOutcome outcome) {
     console.print(message::written(outcome, character().metafont_name));
@@ -112,6 +125,8 @@ struct Passes {
   int write_classic(SegmentStore& store) {
     ClassicWriter writer(character(), store, helpers);
     if (!announce_writing(writer)) return 1;
+    FileLock lock;
+    lock_font(lock);
     return report(writer.write(drawing, &guard));
   }
 
@@ -120,6 +135,8 @@ struct Passes {
   int write_compact(PathStore& store) {
     CompactWriter writer(character(), store, helpers);
     if (!announce_writing(writer)) return 1;
+    FileLock lock;
+    lock_font(lock);
     const CompactResult result = writer.write(drawing, &guard);
     if (report(result.outcome) != 0) return 1;
     if (result.beyond_reach()) console.print(message::beyond_reach(result.reach_mm));

@@ -10,6 +10,35 @@
 // empty lines after it. Anything else (another program's text, a classic
 // output, which has no mark, bytes that are no text) is no font of
 // vardek's.
+//
+// It is also clean: nothing in it that METAFONT would stumble on before
+// it reaches the character added, or that would end the font early.
+// Read as METAFONT reads its tokens (a string from a quote to the next on
+// its line, a comment from a percent sign to the end of its line, a
+// symbolic token the longest run of letters and underscores), a clean
+// font has
+// - no control character but the line feed and the tab (which METAFONT
+//   reads as a space), in strings and comments too: no NUL, no carriage
+//   return (which ends a line for METAFONT where this scan sees none), no
+//   escape, no delete. vardek writes none; its comment line shows them in
+//   file names as "?";
+// - bytes from 0x80 up only in strings and comments (the comment line
+//   names files as they were given, in UTF-8 say), where METAFONT passes
+//   over them; elsewhere it calls them invalid characters;
+// - no string left open at the end of its line;
+// - no token that ends the input ("end", "bye", "dump", "endinput") but
+//   the line "end;" that ends the font;
+// - "beginchar" and "endchar" only in the lines that open and close a
+//   character;
+// - its groups balanced: never more "endgroup" than "begingroup", and
+//   none open where a character opens or closes or the font ends. The
+//   fills and shades vardek writes are groups of several lines, each
+//   closed within its character.
+// Words in strings and comments do not count, nor words that only hold
+// these ("endgroups", "_end", "END"). Every font vardek has written is
+// clean; one that is not is damaged (or was never vardek's) and is
+// refused. This is no parser of METAFONT: a font edited by hand passes as
+// long as it keeps these rules.
 
 #ifndef VARDEK_METAFONT_FONT_FILE_H_
 #define VARDEK_METAFONT_FONT_FILE_H_
@@ -26,7 +55,7 @@ namespace vardek {
 enum class FontCheck {
   kMissing,     // nothing is there by that name: --append makes a new font
   kFont,        // a font vardek wrote
-  kForeign,     // something else: refused
+  kForeign,     // something else, or a damaged font: refused
   kUnreadable,  // it cannot be opened or read (or is no regular file)
 };
 
@@ -51,7 +80,11 @@ int character_code(std::string_view text);
 
 // Reads `font` to its end: kFont, and in `layout` where a character of
 // `code` goes (the last of that code, should there be several), when it is
-// a font of vardek's; kForeign or kUnreadable (a read error) otherwise.
+// a clean font of vardek's; kForeign or kUnreadable (a read error)
+// otherwise. Each line is searched sixteen bytes at a time; only the few
+// lines with a quote, a percent sign, a control character, a byte from
+// 0x7F up, an "e" or a "u" (which every token that counts has) are read
+// byte by byte.
 FontCheck scan_font(ByteSource& font, int code, FontLayout& layout);
 
 // What is at `path`: nothing, a font of vardek's, or something else.

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,31 @@ int open_for_reading(const std::string& path) {
 int open_regular_file(const std::string& path) {
   return open_checked(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
                       [](const struct stat& st) { return S_ISREG(st.st_mode); });
+}
+
+bool follow_links(const std::string& path, std::string& name) {
+  name = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    // Links in /proc tell no size.
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t got = ::readlink(name.c_str(), target.data(), target.size());
+    if (got <= 0 || static_cast<std::size_t>(got) >= target.size()) return false;
+    target.resize(static_cast<std::size_t>(got));
+    if (target.front() == '/') {
+      name = target;
+    } else {
+      const std::size_t slash = name.rfind('/');
+      name = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + target;
+    }
+  }
+  return false;
+}
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
 bool path_exists(const std::string& path) {

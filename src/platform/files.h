@@ -1,8 +1,9 @@
 // Files as the run meets them: the standard descriptors, the drawing and
-// the font opened for reading, whether anything is at a name, what makes
-// two names the same file, the private files of the run, and plain reads
-// at an offset, writes, rewinds and closes of a descriptor. Failures come
-// back as -1 or false, with errno as the system left it.
+// the font opened for reading, whether anything is at a name, where its
+// links lead and the directory it is in, what makes two names the same
+// file, the private files of the run, and plain reads at an offset,
+// writes, rewinds and closes of a descriptor. Failures come back as -1 or
+// false, with errno as the system left it.
 
 #ifndef VARDEK_PLATFORM_FILES_H_
 #define VARDEK_PLATFORM_FILES_H_
@@ -33,6 +34,16 @@ int open_regular_file(const std::string& path);
 // True when something is at `path` (a link is followed: one that leads
 // nowhere is nothing); false only when nothing is there.
 bool path_exists(const std::string& path);
+
+// Follows the symbolic links `path` ends in, as far as they go: `name`
+// becomes the first name on the way that is not a link (it may not
+// exist). Links in the directories on the way are left to the kernel.
+// False for a loop of links and for a link that cannot be read.
+bool follow_links(const std::string& path, std::string& name);
+
+// The directory a file of `path` is in, as a path: "." for a bare name,
+// otherwise `path` up to its last slash (which it keeps).
+std::string directory_of(const std::string& path);
 
 // Reads up to `size` bytes of `fd` at `offset`, retrying after
 // interruptions: the number read, 0 at the end, -1 after an error.

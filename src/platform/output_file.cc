@@ -35,30 +35,6 @@ bool is_standard_file(const struct stat& st) {
   return false;
 }
 
-// Follows the symbolic links `path` ends in, as far as they go: `name`
-// becomes the first name on the way that is not a link (it may not
-// exist). Links in the directories on the way are left to the kernel.
-// False for a loop of links and for a link that cannot be read.
-bool follow_links(const std::string& path, std::string& name) {
-  name = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    // Links in /proc tell no size.
-    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
-    const ssize_t got = ::readlink(name.c_str(), target.data(), target.size());
-    if (got <= 0 || static_cast<std::size_t>(got) >= target.size()) return false;
-    target.resize(static_cast<std::size_t>(got));
-    if (target.front() == '/') {
-      name = target;
-    } else {
-      const std::size_t slash = name.rfind('/');
-      name = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + target;
-    }
-  }
-  return false;
-}
-
 // Six characters for a file name, from the kernel's random numbers (or,
 // without them, from the clock and the process).
 void random_suffix(char* out) {
@@ -82,10 +58,8 @@ void random_suffix(char* out) {
 bool sticky_refuses(const std::string& target, const struct stat& old) {
   const uid_t me = ::geteuid();
   if (me == 0 || old.st_uid == me) return false;
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   struct stat st;
-  return ::stat(dir.c_str(), &st) == 0 && (st.st_mode & S_ISVTX) != 0 && st.st_uid != me;
+  return ::stat(directory_of(target).c_str(), &st) == 0 && (st.st_mode & S_ISVTX) != 0 && st.st_uid != me;
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 // as it was whenever a run fails or is interrupted; METAFONT makes a font
 // of three characters whose metrics are the boxes asked for.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +26,8 @@
 
 namespace vardek::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A rectangle twice as wide as high, and a triangle as wide as high.
 const std::string kWide = "IN;SP1;PU0,0;PD200,0;PA200,100,0,100,0,0;PU;";
@@ -100,6 +107,13 @@ const std::string kOldFont =
     "beginchar(\"A\",10.000mm#,10.000mm#,0);\npickup pencircle scaled 0.3mm;\n"
     "draw (0.000mm,0.000mm)--(10.000mm,10.000mm);\nendchar;\nend;\n";
 
+// The old font with `line` added to its character A.
+std::string damaged(const std::string& line) {
+  std::string font = kOldFont;
+  font.insert(font.find("endchar;\n"), line + "\n");
+  return font;
+}
+
 std::vector<CommandLineCase> refused_and_failed_runs() {
   const std::string refused = "\" ist kein vardek-Zeichensatz, bleibt unveraendert\n";
   const std::string classic =
@@ -120,6 +134,38 @@ std::vector<CommandLineCase> refused_and_failed_runs() {
        kBanner + "- METAFONT-Datei \"f.mf" + refused},
       {"a binary file is refused",
        {drawing, given_file("f.mf", std::string("\x89PNG\r\n\x1a\n\0\0", 10))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      // Damage METAFONT would stumble on is refused as well.
+      {"a NUL inside a character is refused",
+       {drawing, given_file("f.mf", damaged(std::string("draw (0.000mm,0.000mm);\0", 24)))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"a control character inside a character is refused",
+       {drawing, given_file("f.mf", damaged("draw (0.000mm,\x1b"
+                                            "0.000mm);"))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"end inside a character is refused",
+       {drawing, given_file("f.mf", damaged("end;"))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"endinput inside a character is refused",
+       {drawing, given_file("f.mf", damaged("draw (0.000mm,0.000mm); endinput"))},
+       {"-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"an extra endgroup is refused",
+       {drawing, given_file("f.mf", damaged("endgroup;"))},
+       {"-s", "-a", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- METAFONT-Datei \"f.mf" + refused},
+      {"an unclosed begingroup is refused",
+       {drawing, given_file("f.mf", damaged("begingroup interim autorounding:=0;"))},
        {"-s", "-a", "in.plt", "f.mf", "10"},
        1,
        kBanner + "- METAFONT-Datei \"f.mf" + refused},
@@ -198,6 +244,180 @@ TEST(Font, AFontThatCouldOnlyBeWrittenInPlaceIsRefused) {
                           font + "\"\n");
   EXPECT_EQ(read_file(font), kOldFont);
   EXPECT_EQ(list_dir(d.sub), std::vector<std::string>{"f.mf"});
+}
+
+// Runs that append to one font at the same moment take turns: started
+// together, round after round, onto a font whose copying takes a while
+// (and every other round where no font is yet, so that both would make
+// it), both end well, the font holds both characters (in either order)
+// and the old one unchanged, and METAFONT compiles it.
+TEST(Font, RunsAppendingAtOnceTakeTurns) {
+  ScratchDir dir;
+  write_file(dir / "big.plt", polylines(300000));
+  write_file(dir / "b.plt", polylines(20000, 2));
+  write_file(dir / "c.plt", polylines(20000, 3));
+  const RunResult made = vardek({"-s", "-c", "A", "big.plt", "base.mf", "1"}, {.cwd = dir.path()});
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string base = read_file(dir / "base.mf");
+  const std::string old_a = character_of(base, "\"A\"");
+  ASSERT_FALSE(old_a.empty());
+  std::string font;
+  for (int round = 0; round < 30; ++round) {
+    const bool made_anew = round % 2 == 1;
+    SCOPED_TRACE("round " + std::to_string(round) + (made_anew ? ", no font yet" : ""));
+    if (made_anew) {
+      std::remove((dir / "f.mf").c_str());
+    } else {
+      write_file(dir / "f.mf", base);
+    }
+    RunningProgram b(VARDEK_BINARY, {VARDEK_BINARY, "-s", "-a", "-c", "B", "b.plt", "f.mf", "1"},
+                     {.cwd = dir.path()});
+    RunningProgram c(VARDEK_BINARY, {VARDEK_BINARY, "-s", "-a", "-c", "C", "c.plt", "f.mf", "1"},
+                     {.cwd = dir.path()});
+    b.read_to_end();
+    c.read_to_end();
+    const RunResult rb = b.wait(), rc = c.wait();
+    EXPECT_EQ(rb.status, 0) << rb.output;
+    EXPECT_EQ(rc.status, 0) << rc.output;
+    const std::string now = read_file(dir / "f.mf");
+    EXPECT_EQ(character_of(now, "\"A\""), made_anew ? "" : old_a);
+    EXPECT_FALSE(character_of(now, "\"B\"").empty());
+    EXPECT_FALSE(character_of(now, "\"C\"").empty());
+    EXPECT_EQ(occurrences(now, "beginchar("), made_anew ? 2u : 3u);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"b.plt", "base.mf", "big.plt", "c.plt", "f.mf"}));
+    if (HasFailure()) break;
+    if (!made_anew) font = now;
+  }
+  REQUIRE_TOOLS("mf");
+  write_file(dir / "abc.mf", font);
+  const RunResult mf =
+      run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input abc"}, {.cwd = dir.path()});
+  EXPECT_EQ(mf.status, 0) << read_file(dir / "abc.log");
+  EXPECT_NE(read_file(dir / "abc.log").find("(3 characters"), std::string::npos);
+}
+
+// The lock of a font held as another run of vardek's holds it.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0) << path;
+  }
+  ~HeldLock() { ::close(fd_); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+const std::string kWaits = "- Warte auf die METAFONT-Datei \"f.mf\": ein anderer Lauf schreibt sie gerade\n";
+
+// A run that finds the font locked waits, says so after a moment, has
+// made nothing while it waits, and goes on once the lock is free.
+TEST(Font, ARunWaitsForTheFontsLockAndSaysSo) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  write_file(dir / "f.mf", kOldFont);
+  auto held = std::make_unique<HeldLock>(dir / "f.mf");
+  RunningProgram run(VARDEK_BINARY, {VARDEK_BINARY, "-a", "-c", "B", "in.plt", "f.mf", "10"}, {.cwd = dir.path()});
+  ASSERT_TRUE(run.read_until(kWaits)) << run.output();
+  EXPECT_EQ(read_file(dir / "f.mf"), kOldFont);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"f.mf", "in.plt"}));
+  held.reset();
+  run.read_to_end();
+  const RunResult r = run.wait();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, kBanner + reading("in.plt") + writing("f.mf") + kWaits + "\n");
+  const std::string font = read_file(dir / "f.mf");
+  EXPECT_EQ(character_of(font, "\"A\""), character_of(kOldFont, "\"A\""));
+  EXPECT_FALSE(character_of(font, "\"B\"").empty()) << font;
+}
+
+// A run that waits for the lock and is ended leaves the font as it was
+// and nothing else.
+TEST(Font, ARunEndedWhileItWaitsLeavesNothing) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  write_file(dir / "f.mf", kOldFont);
+  HeldLock held(dir / "f.mf");
+  for (int signal : {SIGINT, SIGTERM}) {
+    RunningProgram run(VARDEK_BINARY, {VARDEK_BINARY, "-s", "-a", "-c", "B", "in.plt", "f.mf", "10"},
+                       {.cwd = dir.path()});
+    ASSERT_TRUE(run.read_until(kWaits)) << run.output();
+    run.send(signal);
+    EXPECT_EQ(run.wait().signal, signal);
+    EXPECT_EQ(read_file(dir / "f.mf"), kOldFont);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"f.mf", "in.plt"}));
+  }
+}
+
+// Only --append takes the lock: the classic call and a run with options
+// but without --append replace a locked font without waiting.
+TEST(Font, RunsWithoutAppendTakeNoLock) {
+  ScratchDir dir;
+  write_file(dir / "in.plt", kSquare);
+  write_file(dir / "f.mf", kOldFont);
+  HeldLock held(dir / "f.mf");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"in.plt", "f.mf", "10"}, std::vector<std::string>{"-s", "in.plt", "f.mf", "10"}}) {
+    const RunResult r = vardek(args, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, converts("in.plt", "f.mf"));
+  }
+}
+
+// Every font vardek has written, all kinds of character in it, is added
+// to: the fonts the fixtures make the standard way (lines, fills, shades,
+// pens, erasing ink, labels; and these fonts as earlier versions wrote
+// them pass the same check), and a font of characters with a depth, a
+// pen, the classic reading's compact output, a fill, a shade and the
+// white pen. METAFONT compiles the last.
+TEST(Font, EveryKindOfFontVardekWritesIsAddedTo) {
+  ScratchDir dir;
+  write_file(dir / "square.plt", kSquare);
+  for (const auto& entry :
+       fs::directory_iterator(std::string(VARDEK_SOURCE_DIR) + "/tests/data/expected-standard")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string old = read_file(entry.path());
+    write_file(dir / "f.mf", old);
+    convert(dir, {"-s", "-a", "-c", "A", "square.plt", "f.mf", "10"});
+    const std::string font = read_file(dir / "f.mf");
+    EXPECT_EQ(font.substr(0, old.size() - 5), old.substr(0, old.size() - 5));
+    EXPECT_EQ(occurrences(font, "beginchar("), 2u);
+  }
+  const struct {
+    std::string drawing;
+    std::vector<std::string> options;
+  } characters[] = {
+      {kSquare, {"-s", "-d", "2.5"}},
+      {kSquare, {"-p", "0.8"}},
+      {kTriangle, {"-k"}},
+      {"IN;SP1;PU0,0;" +
+           polygon(5,
+                   [](int i) {
+                     return std::pair{i % 2 * 400 + i * 50, i * 100};
+                   }) +
+           "FP;",
+       {"-s"}},
+      {"IN;SP1;FT10,30;PU200,200;RA800,800;", {"-s"}},
+      {"IN;SP1;PW1;PU0,400;PD800,400;SP0;PU200,200;RR400,400;SP1;PU400,0;PD400,800;", {"-s"}},
+      {"IN;SP1;PU0,0;LBvardek\x03;", {"-s"}},
+  };
+  std::remove((dir / "f.mf").c_str());
+  int code = 65;
+  for (const auto& c : characters) {
+    write_file(dir / "in.plt", c.drawing);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-a", "-c", std::to_string(code++), "in.plt", "f.mf", "10"});
+    const RunResult r = vardek(args, {.cwd = dir.path()});
+    EXPECT_EQ(r.status, 0) << c.drawing << "\n" << r.output;
+  }
+  EXPECT_EQ(occurrences(read_file(dir / "f.mf"), "beginchar("), 7u);
+  REQUIRE_TOOLS("mf");
+  const RunResult mf =
+      run_program("/usr/bin/env", {"env", "mf", "\\mode=ljfour; batchmode; input f"}, {.cwd = dir.path()});
+  EXPECT_EQ(mf.status, 0) << read_file(dir / "f.log");
+  EXPECT_NE(read_file(dir / "f.log").find("(7 characters"), std::string::npos) << read_file(dir / "f.log");
 }
 
 // METAFONT compiles a font of three drawings; tftopl shows the design size

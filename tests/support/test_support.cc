@@ -201,15 +201,27 @@ RunningProgram::~RunningProgram() {
   if (out_ >= 0) ::close(out_);
 }
 
-bool RunningProgram::read_until(const std::string& text) {
+bool RunningProgram::read_more() {
   char buffer[4096];
-  while (output_.find(text) == std::string::npos) {
+  for (;;) {
     const ssize_t got = ::read(out_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     output_.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+}
+
+bool RunningProgram::read_until(const std::string& text) {
+  while (output_.find(text) == std::string::npos) {
+    if (!read_more()) return false;
   }
   return true;
+}
+
+void RunningProgram::read_to_end() {
+  while (read_more()) {
+  }
 }
 
 void RunningProgram::send(int signal) { ::kill(pid_, signal); }

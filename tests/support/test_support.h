@@ -109,6 +109,8 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
   // Reads standard output until `text` has appeared; false if it ended first.
   bool read_until(const std::string& text);
+  // Reads standard output to its end.
+  void read_to_end();
   const std::string& output() const { return output_; }
   void send(int signal);
   // Stops the program (SIGSTOP) and waits until it has stopped.
@@ -121,6 +123,9 @@ class RunningProgram {
   RunResult finish();
 
  private:
+  // Reads what is there of standard output; false at its end.
+  bool read_more();
+
   int pid_ = -1;
   int out_ = -1;
   std::string output_;
