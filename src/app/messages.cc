@@ -66,7 +66,7 @@ std::string unreadable_font(const std::string& font_path) {
 std::string writing(const std::string& metafont) { return "\n\n- Schreibe METAFONT-Datei " + quoted(metafont); }
 
 std::string waiting_for_font(const std::string& metafont) {
-  return "- Warte auf die METAFONT-Datei \"" + metafont + "\": ein anderer Lauf schreibt sie gerade\n";
+  return "- Warte auf die METAFONT-Datei " + in_quotes(metafont) + ": ein anderer Lauf schreibt sie gerade\n";
 }
 
 std::string written(WriteOutcome outcome, const std::string& metafont) {

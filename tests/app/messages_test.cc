@@ -44,6 +44,8 @@ TEST(Messages, NamesAppearAsGivenButTheirControlBytes) {
   EXPECT_EQ(message::unreadable_font(name), "\n- Schriftdatei " + shown + " nicht lesbar\n");
   EXPECT_EQ(message::not_a_font(name),
             "- METAFONT-Datei " + shown + " ist kein vardek-Zeichensatz, bleibt unveraendert\n");
+  EXPECT_EQ(message::waiting_for_font(name),
+            "- Warte auf die METAFONT-Datei " + shown + ": ein anderer Lauf schreibt sie gerade\n");
   const InterruptNotice notice = message::interrupted(name);
   EXPECT_EQ(notice.before + "SIGTERM" + notice.kept,
             "\n- Abbruch durch Signal SIGTERM, METAFONT-Datei " + shown + " bleibt unveraendert\n");
