@@ -107,7 +107,8 @@ std::string beyond_memory(double fill_words) {
 
 InterruptNotice interrupted(const std::string& metafont) {
   const std::string file = ", METAFONT-Datei " + in_quotes(metafont) + " ";
-  return {"\n- Abbruch durch Signal ", file + "bleibt unveraendert\n", file + "unvollstaendig verworfen\n"};
+  return {"\n- Abbruch durch Signal ", file + "bleibt unveraendert\n", file + "unvollstaendig verworfen\n",
+          file + "vollstaendig geschrieben\n"};
 }
 
 std::string_view out_of_memory(bool in_pass) {

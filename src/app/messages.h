@@ -48,7 +48,7 @@ inline constexpr std::string_view kNoInk =
     "- Warnung: Die Zeichnung hinterlaesst keine Tinte (leere Datei, kein HPGL, Stift nur oben oder SP0)\n";
 
 // A signal ends the run: the METAFONT file as it was, or, written where it
-// is, given up.
+// is, given up, or already complete.
 InterruptNotice interrupted(const std::string& metafont);
 
 // Running out of memory, with or without a pass's dots standing; nothing

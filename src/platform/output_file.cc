@@ -198,6 +198,7 @@ void OutputFile::end(bool discard) {
   InterruptGuard::Hold hold;
   if (guard_ != nullptr) guard_->protect(nullptr);
   if (discard) discard_output(plan_);
+  if (guard_ != nullptr && discard && plan_.in_place) guard_->settle(InterruptGuard::Output::kDiscarded);
   ::close(plan_.fd);
   plan_.fd = -1;
   started_ = false;
@@ -242,6 +243,7 @@ bool OutputFile::close() {
     }
   }
   end(failed_ && started_);
+  if (guard_ != nullptr && !failed_) guard_->settle(InterruptGuard::Output::kWritten);
   return !failed_;
 }
 

@@ -70,9 +70,11 @@ sigset_t ending_set(bool faults) {
 // previous action is written before the handler that reads it is set.
 std::atomic<const DiscardPlan*> interrupt_plan{nullptr};
 std::atomic<const InterruptNotice*> interrupt_notice{nullptr};
+std::atomic<InterruptGuard::Output> interrupt_output{InterruptGuard::Output::kAsItWas};
 struct sigaction previous_actions[NSIG];
 static_assert(std::atomic<const DiscardPlan*>::is_always_lock_free);
 static_assert(std::atomic<const InterruptNotice*>::is_always_lock_free);
+static_assert(std::atomic<InterruptGuard::Output>::is_always_lock_free);
 
 // A notice put together in the handler, at most PIPE_BUF bytes, so that
 // one write puts it whole into a pipe that has room.
@@ -114,12 +116,26 @@ class NoticeText {
 void on_signal(int signal, siginfo_t* info, void*) {
   const int saved_errno = errno;
   const DiscardPlan* plan = interrupt_plan.exchange(nullptr);
-  if (plan != nullptr) discard_output(*plan);
+  InterruptGuard::Output output = interrupt_output.load();
+  if (plan != nullptr) {
+    discard_output(*plan);
+    output = plan->in_place ? InterruptGuard::Output::kDiscarded : InterruptGuard::Output::kAsItWas;
+  }
   if (const InterruptNotice* notice = interrupt_notice.exchange(nullptr)) {
     NoticeText text;
     text.add(notice->before);
     text.add_name(signal);
-    text.add(plan != nullptr && plan->in_place ? notice->discarded : notice->kept);
+    switch (output) {
+      case InterruptGuard::Output::kAsItWas:
+        text.add(notice->kept);
+        break;
+      case InterruptGuard::Output::kDiscarded:
+        text.add(notice->discarded);
+        break;
+      case InterruptGuard::Output::kWritten:
+        text.add(notice->written);
+        break;
+    }
     text.say();
   }
   // The action before the guard takes over again. A fault of an
@@ -154,6 +170,7 @@ void discard_output(const DiscardPlan& plan) noexcept {
 
 InterruptGuard::InterruptGuard(InterruptNotice notice) : notice_(std::move(notice)) {
   ::sigemptyset(&taken_);
+  interrupt_output.store(Output::kAsItWas);
   if (!notice_.before.empty()) interrupt_notice.store(&notice_);
   struct sigaction action {};
   action.sa_sigaction = on_signal;
@@ -178,6 +195,8 @@ InterruptGuard::~InterruptGuard() {
 }
 
 void InterruptGuard::protect(const DiscardPlan* plan) { interrupt_plan.store(plan); }
+
+void InterruptGuard::settle(Output output) { interrupt_output.store(output); }
 
 InterruptGuard::Hold::Hold() {
   const sigset_t set = ending_set(false);

@@ -40,11 +40,13 @@ void discard_output(const DiscardPlan& plan) noexcept;
 
 // What the console says when a signal ends the run: `before`, the
 // signal's name ("SIGTERM", or its number), then `kept` when the output is
-// as it was, or `discarded` when an output written in place was given up.
+// as it was, `discarded` when an output written in place was given up, or
+// `written` when the output is already complete in its place.
 struct InterruptNotice {
   std::string before;
   std::string kept;
   std::string discarded;
+  std::string written;
 };
 
 // While one of these lives, every signal whose default action ends the
@@ -68,6 +70,12 @@ class InterruptGuard {
   // Registers the plan the handlers carry out; nullptr for none. The plan
   // must stay in place until it is replaced.
   void protect(const DiscardPlan* plan);
+
+  // What became of the output once its plan is given up: still as it was
+  // (the guard starts so), given up where it was written, or complete in
+  // its place. The notice says so from then on.
+  enum class Output { kAsItWas, kDiscarded, kWritten };
+  void settle(Output output);
 
   // Holds the signals back on this thread while it lives (but the faults
   // of its own), so that a file and its plan come into being together.

@@ -51,6 +51,8 @@ TEST(Messages, NamesAppearAsGivenButTheirControlBytes) {
             "\n- Abbruch durch Signal SIGTERM, METAFONT-Datei " + shown + " bleibt unveraendert\n");
   EXPECT_EQ(notice.before + "SIGXCPU" + notice.discarded,
             "\n- Abbruch durch Signal SIGXCPU, METAFONT-Datei " + shown + " unvollstaendig verworfen\n");
+  EXPECT_EQ(notice.before + "SIGINT" + notice.written,
+            "\n- Abbruch durch Signal SIGINT, METAFONT-Datei " + shown + " vollstaendig geschrieben\n");
 }
 
 TEST(Messages, WarningsGiveTheirFigures) {

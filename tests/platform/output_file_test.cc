@@ -3,6 +3,11 @@
 
 #include "platform/output_file.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +85,48 @@ TEST(OutputFile, NamesItsNewFileAfterTheOutputWithinTheLimit) {
   EXPECT_TRUE(out.close());
   EXPECT_EQ(test::read_file(dir / long_name), "new");
   EXPECT_EQ(dir.list(), std::vector<std::string>{long_name});
+}
+
+// What the notice of a signal says once the output is settled: a file
+// complete in its place is no longer "as it was", and one written in place
+// (here standard input's file) that a failure gave up is gone. The signal comes after close() or discard(), as
+// it may while the run says what happened and tidies up.
+TEST(OutputFile, TellsTheGuardWhatBecameOfTheOutput) {
+  const InterruptNotice notice{"signal ", " kept\n", " discarded\n", " written\n"};
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "written in place, given up" : "replaced, complete");
+    ScratchDir dir;
+    test::write_file(dir / "out", "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int console = ::open((dir / "console").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(console, 1);
+      InterruptGuard guard(notice);
+      OutputFile out;
+      if (in_place) ::dup2(::open((dir / "out").c_str(), O_RDONLY), 0);
+      if (!out.open(dir / "out", &guard) || out.replaces() == in_place || !out.start()) ::_exit(10);
+      out.write("new");
+      if (in_place) {
+        out.discard();
+      } else if (!out.close()) {
+        ::_exit(11);
+      }
+      ::raise(SIGTERM);
+      ::_exit(12);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(test::read_file(dir / "console"),
+              in_place ? "signal SIGTERM discarded\n" : "signal SIGTERM written\n");
+    if (in_place) {
+      EXPECT_EQ(dir.list(), std::vector<std::string>{"console"});
+    } else {
+      EXPECT_EQ(test::read_file(dir / "out"), "new");
+    }
+  }
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ int in_child(const std::string& out, Body body) {
   return status;
 }
 
-const InterruptNotice kNotice{"\n- Abbruch durch Signal ", ", out.mf bleibt\n", ", out.mf verworfen\n"};
+const InterruptNotice kNotice{"\n- Abbruch durch Signal ", ", out.mf bleibt\n", ", out.mf verworfen\n",
+                              ", out.mf geschrieben\n"};
 
 TEST(InterruptGuard, DiscardsTheFileSaysSoThenLetsTheSignalEndTheProcess) {
   const struct {
