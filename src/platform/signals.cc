@@ -160,11 +160,19 @@ void keep_signals_off_this_thread() {
 
 void discard_output(const DiscardPlan& plan) noexcept {
   if (plan.fd < 0 || !plan.regular) return;
-  // Should emptying fail, removing the name is still the best left to do.
-  [[maybe_unused]] const int emptied = ::ftruncate(plan.fd, 0);
+  // A file written in place holds half the output under any name: it is
+  // emptied first (should that fail, removing the name is still the best
+  // left to do).
+  if (plan.in_place) {
+    [[maybe_unused]] const int emptied = ::ftruncate(plan.fd, 0);
+  }
   struct stat st;
-  if (::lstat(plan.path, &st) == 0 && S_ISREG(st.st_mode) && identity_of(st) == plan.identity) {
-    ::unlink(plan.path);
+  const bool named = ::lstat(plan.path, &st) == 0 && S_ISREG(st.st_mode) && identity_of(st) == plan.identity;
+  // A new file beside the output is emptied only once its own name is
+  // gone: a name gone before has been renamed over the output (the signal
+  // came as the rename returned), and the file is now the complete output.
+  if (named && ::unlink(plan.path) == 0 && !plan.in_place) {
+    [[maybe_unused]] const int emptied = ::ftruncate(plan.fd, 0);
   }
 }
 

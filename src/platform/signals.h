@@ -20,14 +20,16 @@ namespace vardek {
 void keep_signals_off_this_thread();
 
 // What to do with an output file that a run cannot finish, prepared when
-// the file is opened so that a signal handler can carry it out: the open
-// file is emptied (no other name keeps the content either), then its name
+// the file is opened so that a signal handler can carry it out: its name
 // is removed if it still refers to exactly that file (a regular file of
-// the same device and inode, not a link to it). A file that is not regular
-// (a device, a FIFO) is left alone. For a file written beside the output
-// to replace it, `path` is that new file's name, so the output itself is
-// never touched; `in_place` says that the output is written where it is,
-// so that discarding it costs what it held.
+// the same device and inode, not a link to it), and the open file is
+// emptied, so that no other name keeps the content either. A file that is
+// not regular (a device, a FIFO) is left alone. For a file written beside
+// the output to replace it, `path` is that new file's name, so the output
+// itself is never touched, and the file is emptied only when that name
+// was removed (once renamed over the output, it is the complete output);
+// `in_place` says that the output is written where it is, so that
+// discarding it costs what it held, and it is emptied in any case.
 struct DiscardPlan {
   int fd = -1;
   const char* path = nullptr;

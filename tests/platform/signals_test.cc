@@ -60,6 +60,27 @@ TEST(DiscardOutput, EmptiesTheFileAndRemovesOnlyItsOwnName) {
   ::close(null);
 }
 
+// A signal may come as a new file is renamed over the output (on the
+// return from rename, before its plan is given up): the file is then the
+// complete output, and stays whole. A file written in place is emptied
+// under whatever name it has, since what it holds is half a file.
+TEST(DiscardOutput, LeavesANewFileThatIsAlreadyInPlace) {
+  ScratchDir dir;
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "written in place" : "written beside");
+    const std::string path = dir / ".out.mf.XXXXXX";
+    test::write_file(path, "complete");
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    DiscardPlan plan = plan_for(path, fd);
+    plan.in_place = in_place;
+    ASSERT_EQ(::rename(path.c_str(), (dir / "out.mf").c_str()), 0);
+    discard_output(plan);
+    EXPECT_EQ(test::read_file(dir / "out.mf"), in_place ? "" : "complete");
+    ::close(fd);
+  }
+}
+
 // Runs `body` in a child process whose standard output goes to the file
 // `out`; returns its wait status.
 template <typename Body>
