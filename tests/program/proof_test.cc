@@ -366,7 +366,8 @@ TEST(Proof, ASignalEndsMetafontWithTheCommand) {
   const struct {
     int signal;
     int status;  // when the command exits instead of ending by the signal
-  } cases[] = {{SIGTERM, -1}, {SIGINT, -1}, {SIGHUP, -1}, {SIGQUIT, 128 + SIGQUIT}};
+  } cases[] = {{SIGTERM, -1}, {SIGINT, -1},  {SIGHUP, -1},       {SIGQUIT, 128 + SIGQUIT},
+               {SIGPWR, -1},  {SIGIO, -1},   {SIGRTMIN + 3, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
     // A test run in the background of a shell may have been started with
