@@ -356,6 +356,30 @@ TEST(Proof, StopsMetafontAtTheTimeLimit) {
   }
 }
 
+// A tool that ignores SIGTERM (here a METAFONT that does) is killed a
+// second after the time limit, with everything it started; the user reads
+// the message of the limit and nothing of how the tool ended.
+TEST(Proof, KillsAToolThatIgnoresTheEndOfItsTime) {
+  REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
+  ScratchDir dir;
+  ScratchDir tmp;
+  ScratchDir bin;
+  write_file(bin / "mf", "#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 1; done\n");
+  ASSERT_EQ(::chmod((bin / "mf").c_str(), 0755), 0);
+  fs::copy_file(kHouseMf, dir / "house.mf");
+  const char* path = std::getenv("PATH");
+  RunResult r = run_program("/usr/bin/env",
+                            {"env", "TMPDIR=" + tmp.path(), "PATH=" + bin.path() + ":" + (path ? path : ""), kProof,
+                             "-t", "1", "house.mf", "house.png"},
+                            {.cwd = dir.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.errors, "- Zeitgrenze von 1 s ueberschritten, abgebrochen (mehr Zeit mit -t SEKUNDEN)\n");
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"house.mf"});
+  EXPECT_TRUE(tmp.list().empty());
+  EXPECT_TRUE(processes_under(tmp).empty());
+}
+
 // A signal that ends the proof command while METAFONT loops ends
 // METAFONT too, removes the scratch directory and leaves the old picture;
 // the command then ends as the signal would have ended it (SIGQUIT, which
