@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -331,6 +332,42 @@ TEST(Proof, ReplacesTheFileALinkLeadsToAndNothingElse) {
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"house.mf", "latest.png", "pictures"}));
   EXPECT_EQ(list_dir(dir / "pictures"), std::vector<std::string>{"house.png"});
   EXPECT_TRUE(tmp.list().empty());
+}
+
+// Names at the edges: a link whose target ends in a line feed (which a
+// shell's command substitution would cut off, leading to the METAFONT file
+// of that name without it).
+TEST(Proof, WritesWhereAnOddNameLeads) {
+  REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
+  const struct {
+    const char* what;
+    std::vector<Entry> given;
+    std::string png;
+    std::string written;  // the file that gets the picture
+  } cases[] = {
+      {"a link to a name ending in a line feed",
+       {given_link("house.png", "house.mf\n")},
+       "house.png",
+       "house.mf\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    ScratchDir tmp;
+    fs::copy_file(kHouseMf, dir / "house.mf");
+    make_given(dir, c.given);
+    RunResult r = proof({"house.mf", c.png, "300"}, dir, tmp);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.output, "- PNG-Datei \"" + c.png + "\" geschrieben (300 dpi)\n");
+    EXPECT_EQ(read_file(dir / "house.mf"), read_file(kHouseMf)) << "the METAFONT file must stay";
+    expect_house_picture(dir / c.written);
+    std::vector<std::string> names = {"house.mf", c.written};
+    for (const Entry& e : c.given) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(dir.list(), names);
+    EXPECT_TRUE(tmp.list().empty());
+  }
 }
 
 // A METAFONT file that never ends: its run is stopped at the time limit,
