@@ -336,9 +336,11 @@ TEST(Proof, ReplacesTheFileALinkLeadsToAndNothingElse) {
 
 // Names at the edges: a link whose target ends in a line feed (which a
 // shell's command substitution would cut off, leading to the METAFONT file
-// of that name without it).
+// of that name without it), and the longest name a file may have, whose
+// new file beside it must be named within the same limit.
 TEST(Proof, WritesWhereAnOddNameLeads) {
   REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
+  const std::string longest(255, 'p');
   const struct {
     const char* what;
     std::vector<Entry> given;
@@ -349,6 +351,7 @@ TEST(Proof, WritesWhereAnOddNameLeads) {
        {given_link("house.png", "house.mf\n")},
        "house.png",
        "house.mf\n"},
+      {"the longest name", {}, longest, longest},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
