@@ -190,7 +190,17 @@ TEST(Proof, RefusesACharacterItCannotRender) {
       {{"-c", "\"", "house.mf", "out.png"}, "- Zeichen ungueltig: \"\"\"" + invalid},
       {{"-c", "AB", "house.mf", "out.png"}, "- Zeichen ungueltig: \"AB\"" + invalid},
       {{"--char=", "house.mf", "out.png"}, "- Zeichen ungueltig: \"\"" + invalid},
-      {{"-c", "\x80", "house.mf", "out.png"}, "- Zeichen ungueltig: \"\x80\"" + invalid},
+      // What the console repeats is shown with its control bytes escaped,
+      // and bytes that are no UTF-8, as vardek shows them.
+      {{"-c", "\x80", "house.mf", "out.png"}, "- Zeichen ungueltig: \"\\200\"" + invalid},
+      {{"-c", "\x1b[2J", "house.mf", "out.png"}, "- Zeichen ungueltig: \"\\033[2J\"" + invalid},
+      {{"house.mf", "out.png", "3\n00"}, "- Aufloesung ungueltig: \"3\\01200\" (eine ganze Zahl von 1 bis 9999)\n"},
+      {{"-t", "\xc2\x9b"
+              "5m",
+        "house.mf", "out.png"},
+       "- Zeitgrenze ungueltig: \"\\302\\2335m\"" + time_limit},
+      {{"x\x1b]0;t\x07\xc3\xa4.mf", "out.png"},
+       "- Fehler beim Oeffnen der METAFONT-Datei \"x\\033]0;t\\007\xc3\xa4.mf\"\n"},
       {{"-x", "house.mf", "out.png"}, usage},
       {{"house.mf", "out.png", "-c", "A"}, usage},
       {{"-c"}, usage},
@@ -336,8 +346,9 @@ TEST(Proof, ReplacesTheFileALinkLeadsToAndNothingElse) {
 
 // Names at the edges: a link whose target ends in a line feed (which a
 // shell's command substitution would cut off, leading to the METAFONT file
-// of that name without it), and the longest name a file may have, whose
-// new file beside it must be named within the same limit.
+// of that name without it), the longest name a file may have, whose new
+// file beside it must be named within the same limit, and a name that
+// would drive the terminal, which the console shows escaped.
 TEST(Proof, WritesWhereAnOddNameLeads) {
   REQUIRE_TOOLS("mf", "gftopk", "tex", "dvipng");
   const std::string longest(255, 'p');
@@ -346,12 +357,19 @@ TEST(Proof, WritesWhereAnOddNameLeads) {
     std::vector<Entry> given;
     std::string png;
     std::string written;  // the file that gets the picture
+    std::string shown;    // the PNG's name on the console
   } cases[] = {
       {"a link to a name ending in a line feed",
        {given_link("house.png", "house.mf\n")},
        "house.png",
-       "house.mf\n"},
-      {"the longest name", {}, longest, longest},
+       "house.mf\n",
+       "house.png"},
+      {"the longest name", {}, longest, longest, longest},
+      {"a name of control bytes and UTF-8",
+       {},
+       "\x1b[31m\xc3\xa4\n.png",
+       "\x1b[31m\xc3\xa4\n.png",
+       "\\033[31m\xc3\xa4\\012.png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -361,7 +379,7 @@ TEST(Proof, WritesWhereAnOddNameLeads) {
     make_given(dir, c.given);
     RunResult r = proof({"house.mf", c.png, "300"}, dir, tmp);
     EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.output, "- PNG-Datei \"" + c.png + "\" geschrieben (300 dpi)\n");
+    EXPECT_EQ(r.output, "- PNG-Datei \"" + c.shown + "\" geschrieben (300 dpi)\n");
     EXPECT_EQ(read_file(dir / "house.mf"), read_file(kHouseMf)) << "the METAFONT file must stay";
     expect_house_picture(dir / c.written);
     std::vector<std::string> names = {"house.mf", c.written};
