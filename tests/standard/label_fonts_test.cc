@@ -127,7 +127,7 @@ TEST(LabelFonts, FontsAreReadOnceWhenFirstNeededAndTheFirstFailureIsNamed) {
   LabelFonts fonts(dir / "rowmans.jhf", dir.path());
   const FontChoice stick = fonts.choose({}), times = fonts.choose({277, 0, 0, 5});
   const FontChoice greek = fonts.choose({621, 0, 0, 48}), bold = fonts.choose({277, 0, 3, 48});
-  const HersheyGlyph* a = fonts.glyph(stick, 'A');
+  const LabelGlyph* a = fonts.glyph(stick, 'A');
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(a->strokes.size(), 1u) << "the given font of the directory, not Debian's";
   // Read once: the file is not needed again.
