@@ -48,8 +48,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 
 #include "geometry/hershey_font.h"
 #include "standard/composed_glyphs.h"

@@ -352,7 +352,8 @@ TEST(Metafont, TransparencyLetsInkShowThroughTheWhiteOfShadesAndPatterns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto pixels = standard_pixels(kCorners + "PW1;PU0,400;PD800,400;" + c.fill + "PU200,200;RR400,400;", "20");
+    const auto pixels =
+        standard_pixels(kCorners + "PW1;PU0,400;PD800,400;" + c.fill + "PU200,200;RR400,400;", "20");
     ASSERT_FALSE(pixels.empty());
     const auto [low, y] = pixel_at(250, 400);
     const auto [high, high_y] = pixel_at(550, 400);
