@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages vardek needs, those that are missing: to
-# build it (CMake, g++, pkg-config, Clipper), or with --tests also to test
-# it (GoogleTest, METAFONT and TeX, pdflatex, dvipng, pdftoppm, groff,
-# man-db, dpkg-dev, lintian, the Hershey fonts, clang 14 with its libFuzzer
-# runtime). Runs apt-get as root, or through sudo.
+# build and run it (CMake, g++, pkg-config, Clipper, and the Hershey fonts
+# that the labels of --standard are drawn in), or with --tests also to
+# test it (GoogleTest, METAFONT and TeX, pdflatex, dvipng, pdftoppm, groff,
+# man-db, dpkg-dev, lintian, clang 14 with its libFuzzer runtime). Runs
+# apt-get as root, or through sudo.
 #
 # usage: scripts/install-deps.sh [--tests]
 set -euo pipefail
@@ -15,6 +16,7 @@ command -v make >/dev/null || need+=(make)
 command -v gzip >/dev/null || need+=(gzip)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/include/polyclipping/clipper.hpp ] || need+=(libpolyclipping-dev)
+[ -f /usr/share/hershey-fonts/rowmans.jhf ] || need+=(hershey-fonts-data)
 if [ "${1:-}" = --tests ]; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   command -v mf >/dev/null || need+=(texlive-binaries texlive-base)
@@ -25,7 +27,6 @@ if [ "${1:-}" = --tests ]; then
   command -v man >/dev/null || need+=(man-db)
   command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
   command -v lintian >/dev/null || need+=(lintian)
-  [ -f /usr/share/hershey-fonts/rowmans.jhf ] || need+=(hershey-fonts-data)
   command -v clang++-14 >/dev/null || need+=(clang-14)
   ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 fi

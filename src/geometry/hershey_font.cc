@@ -4,6 +4,8 @@
 #include "geometry/hershey_font.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "platform/byte_source.h"
 #include "platform/files.h"
@@ -33,6 +35,28 @@ bool HersheyFont::load(const std::string& path) {
   return got == 0 && parse(text);
 }
 
+bool parse_hershey_pairs(std::string_view pairs, HersheyGlyph& glyph) {
+  if (pairs.size() % 2 != 0) return false;
+  glyph = HersheyGlyph();
+  std::vector<HersheyGlyph::Vertex> stroke;
+  for (std::size_t i = 0; i < pairs.size(); i += 2) {
+    const char a = pairs[i], b = pairs[i + 1];
+    if (i == 0) {  // the margins
+      glyph.left = static_cast<std::int8_t>(a - 'R');
+      glyph.right = static_cast<std::int8_t>(b - 'R');
+      continue;
+    }
+    if (a == ' ' && b == 'R') {
+      if (!stroke.empty()) glyph.strokes.push_back(std::move(stroke));
+      stroke.clear();
+      continue;
+    }
+    stroke.push_back({static_cast<std::int8_t>(a - 'R'), static_cast<std::int8_t>(b - 'R')});
+  }
+  if (!stroke.empty()) glyph.strokes.push_back(std::move(stroke));
+  return true;
+}
+
 bool HersheyFont::parse(std::string_view text) {
   present_.fill(false);
   std::size_t at = 0;
@@ -44,6 +68,7 @@ bool HersheyFont::parse(std::string_view text) {
     return true;
   };
   bool any = false;
+  std::string pairs;
   for (std::size_t record = 0; record < glyphs_.size(); ++record) {
     // The glyph number (not needed: records go in ASCII order), then the
     // count of pairs.
@@ -57,21 +82,13 @@ bool HersheyFont::parse(std::string_view text) {
       if (field[i] < '0' || field[i] > '9') return any;
       count = count * 10 + (field[i] - '0');
     }
-    HersheyGlyph glyph;
-    std::vector<HersheyGlyph::Vertex> stroke;
-    for (int pair = 0; pair < count; ++pair) {
-      char a, b;
-      if (!next(a) || !next(b)) return any;
-      if (pair == 0) continue;  // the margins
-      if (a == ' ' && b == 'R') {
-        if (!stroke.empty()) glyph.strokes.push_back(std::move(stroke));
-        stroke.clear();
-        continue;
-      }
-      stroke.push_back({static_cast<std::int8_t>(a - 'R'), static_cast<std::int8_t>(b - 'R')});
+    pairs.clear();
+    for (int i = 0; i < 2 * count; ++i) {
+      char c;
+      if (!next(c)) return any;
+      pairs += c;
     }
-    if (!stroke.empty()) glyph.strokes.push_back(std::move(stroke));
-    glyphs_[record] = std::move(glyph);
+    if (!parse_hershey_pairs(pairs, glyphs_[record])) return any;
     present_[record] = true;
     any = true;
     // Records usually end with their line; pass over what is left of it.

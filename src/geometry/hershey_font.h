@@ -20,14 +20,20 @@
 
 namespace vardek {
 
-// A glyph: its strokes, each a polyline of (x, y) in Hershey units.
+// A glyph: its strokes, each a polyline of (x, y) in Hershey units, and
+// its margins: the glyph takes the room from x = left to x = right.
 struct HersheyGlyph {
   struct Vertex {
     std::int8_t x;
     std::int8_t y;
   };
   std::vector<std::vector<Vertex>> strokes;
+  std::int8_t left = 0, right = 0;
 };
+
+// Reads the pairs of one record (after its glyph number and count): the
+// margins, then the strokes. False when a pair is incomplete.
+bool parse_hershey_pairs(std::string_view pairs, HersheyGlyph& glyph);
 
 // Where Debian's hershey-fonts-data puts its fonts.
 inline constexpr char kHersheyFontDirectory[] = "/usr/share/hershey-fonts";
@@ -48,6 +54,9 @@ class HersheyFont {
   // The glyph of a printable ASCII character (33 to 126), or nullptr when
   // the font has none.
   const HersheyGlyph* glyph(unsigned char c) const;
+  // The record of the space (its margins alone), or nullptr when the font
+  // has none.
+  const HersheyGlyph* space() const { return present_[0] ? &glyphs_[0] : nullptr; }
 
  private:
   std::array<HersheyGlyph, 95> glyphs_;  // ASCII 32 to 126

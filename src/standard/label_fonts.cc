@@ -45,8 +45,8 @@ bool greek_symbol_set(double symbol_set) {
 
 std::string_view face_name(Face face) {
   static constexpr std::string_view kNames[kFaces] = {
-      "",        "rowmans", "rowmand", "futural", "futuram", "timesr", "timesi",
-      "timesrb", "timesib", "scripts", "scriptc", "greek",   "timesg",
+      "",        "rowmans", "rowmand", "futural", "futuram", "timesr",  "timesi",   "timesrb",
+      "timesib", "scripts", "scriptc", "greek",   "timesg",  "mathlow", "symbolic",
   };
   return kNames[static_cast<std::size_t>(face)];
 }
@@ -89,20 +89,82 @@ FontChoice LabelFonts::choose(const FontRequest& request) const {
   const bool italic = posture == 1 || posture == 2;
   const bool bold = std::round(request.weight) >= 2;
   // No Greek font has italic glyphs.
-  if (greek_symbol_set(request.symbol_set)) return {family.greek, italic ? kObliqueSlant : 0, true};
-  if (!italic) return {bold ? family.bold : family.medium, 0, false};
-  return {bold ? family.bold_italic : family.italic, family.italic_slant, false};
+  if (greek_symbol_set(request.symbol_set)) {
+    return {family.greek, italic ? kObliqueSlant : 0, true, SymbolSet::kAscii, family.greek};
+  }
+  const SymbolSet set = symbol_set(request.symbol_set);
+  if (!italic) return {bold ? family.bold : family.medium, 0, false, set, family.greek};
+  return {bold ? family.bold_italic : family.italic, family.italic_slant, false, set, family.greek};
 }
 
 std::string LabelFonts::path(Face face) const {
   return face == Face::kGiven ? given_ : HersheyFont::path_of(std::string(face_name(face)), directory_);
 }
 
-const HersheyGlyph* LabelFonts::glyph(const FontChoice& choice, unsigned char c) {
-  const unsigned char code = choice.symbol ? symbol_glyph(c) : c;
-  if (code < 33 || code > 126) return nullptr;  // nothing to read a font for
-  const HersheyFont* f = font(choice.face);
-  return f == nullptr ? nullptr : f->glyph(code);
+namespace {
+
+// The pieces of composed glyphs, from a choice's fonts.
+class ChoicePieces : public GlyphPieces {
+ public:
+  ChoicePieces(LabelFonts& fonts, const FontChoice& choice) : fonts_(fonts), choice_(choice) {}
+  const HersheyGlyph* piece(GlyphSource source, unsigned char code) override {
+    switch (source) {
+      case GlyphSource::kLabel:
+        return fonts_.font_glyph(choice_.face, code);
+      case GlyphSource::kGreek:
+        return fonts_.font_glyph(choice_.greek, code);
+      case GlyphSource::kMath:
+        return fonts_.font_glyph(Face::kMathlow, code);
+      case GlyphSource::kSymbolic:
+        return fonts_.font_glyph(Face::kSymbolic, code);
+    }
+    return nullptr;
+  }
+
+ private:
+  LabelFonts& fonts_;
+  const FontChoice& choice_;
+};
+
+}  // namespace
+
+const LabelGlyph* LabelFonts::glyph(const FontChoice& choice, unsigned char c) {
+  // What the byte stands for: an ASCII code of the Greek font, or a
+  // character; a blank (the space) has no glyph, nor has a code that
+  // stands for nothing: no font is read for either.
+  const char32_t character = choice.symbol ? symbol_glyph(c) : character_of(choice.set, c);
+  if (character <= 32 || character == 0xA0 || (character > 126 && !composable(character))) return nullptr;
+  const std::uint64_t key = (static_cast<std::uint64_t>(choice.face) << 40) |
+                            (static_cast<std::uint64_t>(choice.greek) << 32) | character;
+  auto [at, added] = glyphs_.try_emplace(key);
+  if (added) {
+    LabelGlyph made;
+    if (character <= 126) {
+      const HersheyGlyph* g = font_glyph(choice.face, static_cast<unsigned char>(character));
+      if (g != nullptr) at->second = label_glyph(*g);
+    } else {
+      ChoicePieces pieces(*this, choice);
+      if (compose_glyph(character, pieces, made)) at->second = std::move(made);
+    }
+  }
+  return at->second ? &*at->second : nullptr;
+}
+
+const LabelGlyph& LabelFonts::space(const FontChoice& choice) {
+  std::optional<LabelGlyph>& space = spaces_[static_cast<std::size_t>(choice.face)];
+  if (!space) {
+    space.emplace();
+    const HersheyFont* f = font(choice.face);
+    const HersheyGlyph* s = f == nullptr ? nullptr : f->space();
+    space->left = s != nullptr ? s->left : -8;
+    space->right = s != nullptr ? s->right : 8;
+  }
+  return *space;
+}
+
+const HersheyGlyph* LabelFonts::font_glyph(Face face, unsigned char c) {
+  const HersheyFont* f = font(face);
+  return f == nullptr ? nullptr : f->glyph(c);
 }
 
 const HersheyFont* LabelFonts::font(Face face) {

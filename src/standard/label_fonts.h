@@ -30,6 +30,10 @@
 //   script glyphs lean already.
 // - Stroke weight 2 and up is bold (nearer bold, 3, than medium, 0);
 //   below that, light ones too, medium: Hershey fonts have two weights.
+// - Every other symbol set says which character each byte stands for
+//   (symbol_sets.h); beyond ASCII the glyph is composed from the family's
+//   font, its Greek font and the sign fonts mathlow and symbolic
+//   (composed_glyphs.h), each read when a glyph first needs it.
 //
 // Every font maps its glyphs onto the character cell alike (labels.h): the
 // fonts of this choice all stand their capitals from y = -12 to the
@@ -42,10 +46,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "geometry/hershey_font.h"
+#include "standard/composed_glyphs.h"
+#include "standard/symbol_sets.h"
 
 namespace vardek {
 
@@ -64,8 +72,10 @@ enum class Face : std::uint8_t {
   kScriptc,
   kGreek,
   kTimesg,
+  kMathlow,
+  kSymbolic,
 };
-inline constexpr std::size_t kFaces = 13;
+inline constexpr std::size_t kFaces = 15;
 
 // The name of a face among Debian's fonts ("timesr"); empty for the given
 // font.
@@ -88,6 +98,8 @@ struct FontChoice {
   Face face = Face::kGiven;
   double slant = 0;     // added to SL's: an italic drawn by slanting
   bool symbol = false;  // codes are the Symbol set's: see symbol_glyph
+  SymbolSet set = SymbolSet::kRoman8;  // what the bytes stand for, when not
+  Face greek = Face::kGreek;           // the family's Greek font
   friend bool operator==(const FontChoice&, const FontChoice&) = default;
 };
 
@@ -112,10 +124,17 @@ class LabelFonts {
   // The path a face is read from.
   std::string path(Face face) const;
 
-  // The glyph of character `c` (33 to 126) in the choice's font, which is
-  // read when first needed; nullptr when there is none, or the font could
-  // not be read.
-  const HersheyGlyph* glyph(const FontChoice& choice, unsigned char c);
+  // The glyph that byte `c` of a label stands for in the choice's font
+  // and symbol set, read or composed when first needed; nullptr when its
+  // cell stays empty (no character, no glyph for it, a blank, or a font
+  // that could not be read).
+  const LabelGlyph* glyph(const FontChoice& choice, unsigned char c);
+  // The room of a space in the choice's font (Hershey units): its
+  // margins, -8 to 8 when the font has no space.
+  const LabelGlyph& space(const FontChoice& choice);
+  // The glyph of ASCII code `c` (33 to 126) in a face, as its font has it;
+  // nullptr when there is none.
+  const HersheyGlyph* font_glyph(Face face, unsigned char c);
 
   // True when a font that a label needed could not be read; the path of
   // the first such font.
@@ -130,6 +149,10 @@ class LabelFonts {
   std::array<std::unique_ptr<HersheyFont>, kFaces> fonts_;
   std::array<bool, kFaces> tried_{};
   std::string failed_path_;
+  // Glyphs made so far, by face, Greek face and character (nullopt: the
+  // cell stays empty); and each face's space.
+  std::unordered_map<std::uint64_t, std::optional<LabelGlyph>> glyphs_;
+  std::array<std::optional<LabelGlyph>, kFaces> spaces_;
 };
 
 }  // namespace vardek

@@ -86,6 +86,14 @@ bool LabelSettings::font(bool alternate, const double* v, std::size_t n) {
   return true;
 }
 
+bool LabelSettings::character_set(bool alternate, const double* v, std::size_t n) {
+  if (n > 1) return false;
+  double number;
+  if (!character_set_number(n == 0 ? 0 : v[0], number)) return false;
+  (alternate ? alternate_font_ : standard_).request.symbol_set = number;
+  return true;
+}
+
 bool LabelSettings::direction(bool relative, const double* v, std::size_t n) {
   if (n != 0 && n != 2) return false;
   if (n == 2 && v[0] == 0 && v[1] == 0) return false;
@@ -149,6 +157,17 @@ double LabelSettings::advance(const CoordinateSystem& c, bool alternate) const {
   return 1.5 * std::fabs(character(c, alternate).x) * (1 + extra_width_);
 }
 
+double LabelSettings::step(const CoordinateSystem& c, bool alternate, double units, double space_units) const {
+  if (!proportional(alternate)) return advance(c, alternate);
+  return (units + extra_width_ * space_units) * std::fabs(character(c, alternate).x) / 16;
+}
+
+double LabelSettings::space_step(const CoordinateSystem& c, bool alternate, LabelFonts& fonts) const {
+  if (!proportional(alternate)) return advance(c, alternate);
+  const LabelGlyph& space = fonts.space(fonts.choose(request(alternate)));
+  return step(c, alternate, space.right - space.left, space.right - space.left);
+}
+
 double LabelSettings::line_spacing(const CoordinateSystem& c, bool alternate) const {
   return 2 * std::fabs(character(c, alternate).y) * (1 + extra_height_);
 }
@@ -162,6 +181,7 @@ void LabelWriter::begin(Point pen, Point carriage_return, const LabelSettings& s
   along_ = s.along(c);
   up_ = {-along_.y, along_.x};
   cursor_ = 0;
+  last_step_ = -1;
   placed_.clear();
   drawn_ = 0;
   alternate_ = s.alternate();
@@ -169,36 +189,46 @@ void LabelWriter::begin(Point pen, Point carriage_return, const LabelSettings& s
   choices_[1] = fonts.choose(s.request(true));
 }
 
-void LabelWriter::text(std::string_view text, LabelFonts* fonts, const Stroke& draw) {
+void LabelWriter::text(std::string_view text, LabelFonts& fonts, const Stroke& draw) {
   const LabelSettings& s = *settings_;
   const CoordinateSystem& c = *coordinates_;
   for (const char byte : text) {
     const auto u = static_cast<unsigned char>(byte);
-    const double cell = s.advance(c, alternate_);
-    if (u >= 33 && u <= 126) {
-      if (drawn_ < kMaxLabelCharacters) {
-        placed_.push_back({cursor_, u, alternate_, s.character(c, alternate_)});
+    if (u >= 32 && u != 127) {
+      // A character: its glyph (none for a blank) and how far it goes.
+      const LabelGlyph* g = u == ' ' ? nullptr : fonts.glyph(choices_[alternate_ ? 1 : 0], u);
+      double step = s.space_step(c, alternate_, fonts);
+      if (g != nullptr && s.proportional(alternate_)) {
+        const LabelGlyph& space = fonts.space(choices_[alternate_ ? 1 : 0]);
+        step = s.step(c, alternate_, g->right - g->left, space.right - space.left);
+      }
+      if (g != nullptr && drawn_ < kMaxLabelCharacters) {
+        placed_.push_back({cursor_, g, alternate_, s.character(c, alternate_)});
         ++drawn_;
       }
-      cursor_ += cell;
-    } else if (u == ' ' || u >= 127) {
-      cursor_ += cell;  // an empty cell
+      cursor_ += step;
+      last_step_ = step;
+    } else if (u == 127) {
+      cursor_ += s.space_step(c, alternate_, fonts);  // an empty cell
     } else if (u == '\b') {
-      cursor_ -= cell;
+      cursor_ -= last_step_ >= 0 && s.proportional(alternate_) ? last_step_ : s.space_step(c, alternate_, fonts);
+      last_step_ = -1;
     } else if (u == '\t') {
-      const double stop = 8 * cell;
+      const double stop = 8 * s.space_step(c, alternate_, fonts);
       if (stop > 0) cursor_ = (std::floor(cursor_ / stop + 1e-9) + 1) * stop;
     } else if (u == '\r') {
-      finish_line(fonts, draw);
+      finish_line(draw);
       // Back to the carriage-return point, along the text.
       line_ = line_ + dot(carriage_ - line_, along_) * along_;
       cursor_ = 0;
+      last_step_ = -1;
     } else if (u == '\n') {
-      finish_line(fonts, draw);
+      finish_line(draw);
       const double down = s.line_spacing(c, alternate_);
       line_ = line_ + cursor_ * along_ - down * up_;
       carriage_ = carriage_ - down * up_;
       cursor_ = 0;
+      last_step_ = -1;
     } else if (u == 14) {
       alternate_ = true;  // SO
     } else if (u == 15) {
@@ -207,15 +237,15 @@ void LabelWriter::text(std::string_view text, LabelFonts* fonts, const Stroke& d
   }
 }
 
-void LabelWriter::end(LabelFonts* fonts, const Stroke& draw, Point& pen, Point& carriage_return) {
-  finish_line(fonts, draw);
+void LabelWriter::end(const Stroke& draw, Point& pen, Point& carriage_return) {
+  finish_line(draw);
   const int o = settings_->label_origin();
   const bool goes_on = o == 1 || o == 2 || o == 3 || o == 11 || o == 12 || o == 13 || o == 21;
   pen = goes_on ? line_ + cursor_ * along_ : started_;
   carriage_return = carriage_;
 }
 
-void LabelWriter::finish_line(LabelFonts* fonts, const Stroke& draw) {
+void LabelWriter::finish_line(const Stroke& draw) {
   if (placed_.empty()) return;
   // Where the label origin puts the line: its escapement is the cursor's
   // place at its end.
@@ -231,27 +261,26 @@ void LabelWriter::finish_line(LabelFonts* fonts, const Stroke& draw) {
     shift_along += column == 0 ? w / 2 : column == 2 ? -w / 2 : 0;
     shift_across += row == 0 ? h / 2 : row == 2 ? -h / 2 : 0;
   }
-  if (fonts != nullptr) {
-    for (const Placed& p : placed_) {
-      const FontChoice& choice = choices_[p.alternate ? 1 : 0];
-      const HersheyGlyph* g = fonts->glyph(choice, p.c);
-      if (g == nullptr) continue;
-      const double a = p.along + shift_along;
-      draw_glyph(*g, line_ + a * along_ + shift_across * up_, p.size, choice.slant, draw);
-    }
+  for (const Placed& p : placed_) {
+    const double a = p.along + shift_along;
+    draw_glyph(*p.glyph, line_ + a * along_ + shift_across * up_, p.size, choices_[p.alternate ? 1 : 0].slant,
+               settings_->proportional(p.alternate), draw);
   }
   placed_.clear();
 }
 
-void LabelWriter::draw_glyph(const HersheyGlyph& g, Point origin, Point size, double italic,
+void LabelWriter::draw_glyph(const LabelGlyph& g, Point origin, Point size, double italic, bool proportional,
                              const Stroke& draw) const {
   const double slant = settings_->slant_factor() + italic;
+  // Fixed spacing centres the glyph's x = 0 in the character's width;
+  // proportional spacing starts its room at the character's origin.
+  const double centre = proportional ? -g.left * size.x / 16 : size.x / 2;
   std::vector<Point> points;
   for (const auto& stroke : g.strokes) {
     points.clear();
-    for (const HersheyGlyph::Vertex& v : stroke) {
+    for (const Point& v : stroke) {
       const double y = (9 - v.y) * size.y / 21;
-      const double x = size.x / 2 + v.x * size.x / 16 + slant * y;
+      const double x = centre + v.x * size.x / 16 + slant * y;
       points.push_back(origin + x * along_ + y * up_);
     }
     draw(points);

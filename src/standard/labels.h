@@ -8,10 +8,22 @@
 // w = 2/3 of the pitch cell (1/pitch inch) and the height follows the pitch
 // (HP: fixed-spaced fonts ignore the height; the stick font keeps its
 // shape, so the point size is 11.5 * 9 / pitch), h = 2/3 of the point size;
-// for proportional spacing h = 2/3 of the point size and w = 0.696 h. The
-// defaults, 9 characters per inch and 11.5 points, give 0.188 x 0.270 cm.
-// Every character advances one cell, 1.5 w (more with ES), and a line is
-// 2 h (more with ES).
+// for proportional spacing h = 2/3 of the point size and w = 0.696 h (the
+// stick font's shape: HP keeps a font's aspect ratio whatever its point
+// size). The defaults, 9 characters per inch and 11.5 points, give 0.188 x
+// 0.270 cm. A line is 2 h (more with ES).
+//
+// Spacing: with fixed spacing (SD or AD kind 2 value 0, the default) every
+// character advances one cell, 1.5 w, and ES w adds w cells. With
+// proportional spacing (value 1) each character advances by its own room
+// in its Hershey font (right margin less left margin), scaled as the glyph
+// is (16 units are w), so that a font's widths grow with its point size as
+// HP scales a proportional font; a blank, and a byte that stands for
+// nothing, takes the room of the font's space, ES w adds w spaces, CP
+// moves by spaces (HP: a proportional font's CP uses its space), BS goes
+// back by the character before it (a space at the start of a line) and HT
+// to the next stop of eight spaces. Centred and right-aligned lines (LO)
+// follow these widths.
 //
 // Each character is drawn in the Hershey font that its font's symbol set,
 // posture, stroke weight and typeface pick (label_fonts.h); SO and SI switch
@@ -24,8 +36,10 @@
 // the baseline; an italic drawn by slanting adds its slant to SL's) and
 // the label direction turns it.
 //
-// A label's text: printable ASCII (33 to 126) is drawn; a blank, DEL and
-// bytes from 0x80 up leave their cell empty; BS goes a cell back, HT to the
+// A label's text: printable ASCII (33 to 126) and bytes from 0x80 up are
+// drawn as the font's symbol set has them (label_fonts.h); a blank, DEL
+// and bytes that stand for nothing leave their cell empty; BS goes a cell
+// back, HT to the
 // next stop (every 8 cells from where the line began), CR back to the
 // carriage-return point along the direction, LF a line down (the
 // carriage-return point with it), SO and SI switch to the alternate and the
@@ -45,7 +59,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry/hershey_font.h"
+#include "standard/composed_glyphs.h"
 #include "standard/coordinates.h"
 #include "standard/label_fonts.h"
 
@@ -65,6 +79,7 @@ class LabelSettings {
   bool size(const double* v, std::size_t n);                      // SI
   bool relative_size(const double* v, std::size_t n);             // SR
   bool font(bool alternate, const double* v, std::size_t n);      // SD, AD
+  bool character_set(bool alternate, const double* v, std::size_t n);  // CS, CA
   void select(bool alternate) { alternate_ = alternate; }         // SA, SS
   bool direction(bool relative, const double* v, std::size_t n);  // DI, DR
   bool slant(const double* v, std::size_t n);                     // SL
@@ -77,9 +92,18 @@ class LabelSettings {
   Point character(const CoordinateSystem& c, bool alternate) const;
   // The unit vector along the text.
   Point along(const CoordinateSystem& c) const;
-  // One cell along the text, one line across it.
+  // One cell along the text (fixed spacing), one line across it.
   double advance(const CoordinateSystem& c, bool alternate) const;
   double line_spacing(const CoordinateSystem& c, bool alternate) const;
+  // Whether the standard or the alternate font is proportionally spaced.
+  bool proportional(bool alternate) const { return (alternate ? alternate_font_ : standard_).proportional; }
+  // How far a character goes along the text: a cell with fixed spacing;
+  // with proportional spacing its room, `units` Hershey units, and ES
+  // spaces of `space_units` units each.
+  double step(const CoordinateSystem& c, bool alternate, double units, double space_units) const;
+  // How far a space goes: a cell, or the room of the proportional font's
+  // space (which `fonts` give) with ES.
+  double space_step(const CoordinateSystem& c, bool alternate, LabelFonts& fonts) const;
   double slant_factor() const { return slant_; }
   int label_origin() const { return origin_; }
   bool alternate() const { return alternate_; }
@@ -117,21 +141,22 @@ class LabelWriter {
   void begin(Point pen, Point carriage_return, const LabelSettings& s, const CoordinateSystem& c,
              const LabelFonts& fonts);
   // The label's text, as it comes; glyphs of `fonts` (read as they are
-  // needed) go to `draw` (fonts null: nothing to draw).
-  void text(std::string_view text, LabelFonts* fonts, const Stroke& draw);
+  // needed) go to `draw`.
+  void text(std::string_view text, LabelFonts& fonts, const Stroke& draw);
   // The label has ended: the last line is drawn; the pen's new place and
   // the carriage-return point are returned.
-  void end(LabelFonts* fonts, const Stroke& draw, Point& pen, Point& carriage_return);
+  void end(const Stroke& draw, Point& pen, Point& carriage_return);
 
  private:
   struct Placed {
     double along;  // from the start of the line
-    unsigned char c;
+    const LabelGlyph* glyph;
     bool alternate;  // in the alternate font
     Point size;      // width and height it is drawn at
   };
-  void finish_line(LabelFonts* fonts, const Stroke& draw);
-  void draw_glyph(const HersheyGlyph& g, Point origin, Point size, double italic, const Stroke& draw) const;
+  void finish_line(const Stroke& draw);
+  void draw_glyph(const LabelGlyph& g, Point origin, Point size, double italic, bool proportional,
+                  const Stroke& draw) const;
 
   const LabelSettings* settings_ = nullptr;
   const CoordinateSystem* coordinates_ = nullptr;
@@ -140,6 +165,7 @@ class LabelWriter {
   Point carriage_;  // the carriage-return point
   Point along_, up_;
   double cursor_ = 0;  // along the line, from its start
+  double last_step_ = -1;  // how far the last character went; -1: none on this line
   std::vector<Placed> placed_;
   std::size_t drawn_ = 0;  // characters of the label kept for drawing
   bool alternate_ = false;

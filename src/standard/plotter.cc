@@ -85,6 +85,8 @@ const Hpgl2Plotter::Statement* Hpgl2Plotter::find_statement(Mnemonic m) {
       {mnemonic("SR"), false, [](P& p, A a) { p.labels_.relative_size(a.v, a.n); }},
       {mnemonic("SD"), false, [](P& p, A a) { p.labels_.font(false, a.v, a.n); }},
       {mnemonic("AD"), false, [](P& p, A a) { p.labels_.font(true, a.v, a.n); }},
+      {mnemonic("CS"), false, [](P& p, A a) { p.labels_.character_set(false, a.v, a.n); }},
+      {mnemonic("CA"), false, [](P& p, A a) { p.labels_.character_set(true, a.v, a.n); }},
       {mnemonic("SS"), false, [](P& p, A a) { if (a.n == 0) p.labels_.select(false); }},
       {mnemonic("SA"), false, [](P& p, A a) { if (a.n == 0) p.labels_.select(true); }},
       {mnemonic("DI"), false, [](P& p, A a) { if (p.labels_.direction(false, a.v, a.n)) p.carriage_ = p.position_; }},

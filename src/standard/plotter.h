@@ -33,9 +33,10 @@
 //   (FT10, and fills in a colour) and PCL patterns (FT21) go to the output
 //   as areas with their tone (store/path_sink.h).
 // - TR: with TR0 (opaque), a fill that leaves paper between its ink (a
-//   hatching, a shade, a pattern) first erases its area; so does a fill in
-//   a colour whatever TR says (a colour's dither is opaque). TR1, the
-//   default, leaves the paper under such a fill as it was.
+//   hatching, a shade, a pattern, in any pen's colour) first erases its
+//   area; so does a solid fill in a colour whatever TR says (a colour's
+//   dither is opaque). TR1, the default, leaves the paper under the white
+//   of hatching, shades and patterns as it was.
 // - SP, PW, WU, NP, PC, CR: pens, their widths and colours (pens.h). A
 //   line is drawn as wide as its pen; hatching and dashes too, labels with
 //   the thinnest line (their stroke comes from the font). The width is on

@@ -15,7 +15,6 @@ void Hpgl2Plotter::label(std::string_view text, bool ends) {
   // in the thinnest line (their stroke comes from the font, not from the
   // pen's width); the pen is as it was afterwards. Each font is read when
   // a character first needs it.
-  LabelFonts* glyphs = &fonts_;
   use_line_ink(0);
   const LabelWriter::Stroke draw = [this](const std::vector<Point>& stroke) {
     ink_.lift();
@@ -25,10 +24,10 @@ void Hpgl2Plotter::label(std::string_view text, bool ends) {
     }
     ink_.lift();
   };
-  label_.text(text, glyphs, draw);
+  label_.text(text, fonts_, draw);
   if (!ends) return;
   Point pen = position_;
-  label_.end(glyphs, draw, pen, carriage_);
+  label_.end(draw, pen, carriage_);
   in_label_ = false;
   if (reachable(pen)) {
     position_ = pen;
@@ -41,8 +40,10 @@ void Hpgl2Plotter::character_plot(const double* v, std::size_t n) {
   if (n != 0 && n != 2) return;
   const Point along = labels_.along(coordinates_);
   const Point up{-along.y, along.x};
-  const double cell = labels_.advance(coordinates_, labels_.alternate());
-  const double line = labels_.line_spacing(coordinates_, labels_.alternate());
+  // A space: a cell, or in a proportional font the room of its space.
+  const bool alternate = labels_.alternate();
+  const double cell = labels_.space_step(coordinates_, alternate, fonts_);
+  const double line = labels_.line_spacing(coordinates_, alternate);
   Point target;
   if (n == 0) {
     // A carriage return and a line feed.

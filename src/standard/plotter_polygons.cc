@@ -68,10 +68,13 @@ FillInk Hpgl2Plotter::fill_ink(const HatchStyle& hatching) const {
   // Hatching is drawn in lines of the pen, and a pattern in black lines.
   if (hatching.spacing > 0) return {width, 1, opaque_};
   if (fill_type_.pattern() != 0) return {width, pattern_tone(fill_type_.pattern()), opaque_};
+  // A shade's white lets what lies under it show under TR1 and covers it
+  // under TR0; a solid fill in a colour covers either way (the white dots
+  // of a colour's dither are not transparent).
   const double colour = pens_.fill_share(pen_);
   const double share = fill_type_.level() * colour;
   if (share >= 1) return {width, 1, false};
-  return {width, share, opaque_ || colour < 1};
+  return {width, share, opaque_ || (colour < 1 && fill_type_.level() >= 1)};
 }
 
 void Hpgl2Plotter::fill_polygon(FillRule rule) {

@@ -104,6 +104,35 @@ set output "$ren/gnuplot_pcl5.png"
 replot
 GP
 
+# Labels in ISO 8859-1 (set encoding iso_8859_1): the pcl5 terminal keeps
+# the bytes and names the set (SD1,14); the hpgl terminal selects HP-GL's
+# Roman-8 extensions as the alternate set (CA7) and writes each character
+# it knows as SO, its 7-bit code, SI (the others as they are).
+gnuplot <<GP
+set encoding iso_8859_1
+set terminal pcl5
+set output "$fix/gnuplot_latin1.hpgl"
+load "$src/gnuplot_latin1.gp"
+set terminal hpgl
+set output "$fix/gnuplot_latin1_hpgl.hpgl"
+replot
+set terminal pngcairo size 1188,840 font "Sans,16"
+set output "$ren/gnuplot_latin1.png"
+replot
+GP
+cp "$ren/gnuplot_latin1.png" "$ren/gnuplot_latin1_hpgl.png"
+
+# Discs filled transparent in colours (FT10 shades in the pen's colour
+# under TR1) over each other and a thick line.
+gnuplot <<GP
+set terminal pcl5 color
+set output "$fix/gnuplot_transparent.hpgl"
+load "$src/gnuplot_transparent.gp"
+set terminal pngcairo size 1188,840 font "Sans,16"
+set output "$ren/gnuplot_transparent.png"
+replot
+GP
+
 ###########################################################################
 # 2. GNU plotutils
 ###########################################################################
@@ -143,6 +172,21 @@ graph_args=(-F Univers -X "x" -Y "y" -L "graph: fills, dashes, symbols"
   -m 3 -S 0 -q 0.7 "$src/graph_fill_d.dat")
 graph -T hpgl "${graph_args[@]}" > "$fix/graph_fills.hpgl"
 graph -T png --bitmap-size 800x800 "${graph_args[@]}" > "$ren/graph_fills.png" 2>/dev/null
+
+# Latin-1 labels and negative ticks in the plotter's fonts: libplot writes
+# every hyphen and minus as 0xF6 (Roman-8's dash) and, in the Stick (fixed)
+# and Arc (proportional) fonts, the degree sign as Roman-8's 0xB3 and the
+# other letters in Roman-8; in Univers it takes them from an ISO 8859-1
+# alternate font (AD1,14, SO ... SI).
+latin1_args=(-X "T in $(printf '\260')C, $(printf '\261')5 %" -Y "$(printf '\265')m"
+  -L "Gr$(printf '\366\337')e M$(printf '\374')ller $(printf '\351\340\347')"
+  -x -2 2 -y -2 1.5 "$src/graph_latin1.dat")
+for font in Stick Arc Univers; do
+  name=graph_latin1_$(echo "$font" | tr 'A-Z' 'a-z')
+  graph -T hpgl -F "$font" "${latin1_args[@]}" > "$fix/$name.hpgl"
+  # the PNG driver has none of these fonts: the same graph in its Hershey font
+  graph -T png --bitmap-size 800x800 -F "$font" "${latin1_args[@]}" > "$ren/$name.png" 2>/dev/null
+done
 
 ###########################################################################
 # 3. fig2dev -L ibmgl (IBM-GL, i.e. HP-GL/2 with IP P1 above P2)
@@ -233,7 +277,7 @@ elif [ "${REQUIRE_ALL:-0}" = 1 ]; then
   echo "missing: kicad's pcbnew Python module" >&2; exit 1
 fi
 
-strip_png_time "$ren"/plotutils_*.png "$ren"/pic2plot_*.png \
+strip_png_time "$ren"/plotutils_*.png "$ren"/pic2plot_*.png "$ren"/graph_latin1_*.png \
   "$ren"/plot_metafile.png "$ren"/tek2plot_*.png "$ren"/graph_fills.png
 
 ls -l "$fix" "$ren"

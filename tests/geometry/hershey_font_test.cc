@@ -31,8 +31,27 @@ TEST(HersheyFont, ReadsGlyphsInAsciiOrder) {
   EXPECT_EQ(bang->strokes[0][0].y, -12);
   EXPECT_EQ(bang->strokes[0][1].y, 2);
   EXPECT_EQ(bang->strokes[1].size(), 2u);
+  // "MW": the margins, 'M' - 'R' and 'W' - 'R'.
+  EXPECT_EQ(bang->left, -5);
+  EXPECT_EQ(bang->right, 5);
+  ASSERT_NE(font.space(), nullptr) << "the space's record keeps its margins";
+  EXPECT_EQ(font.space()->left, -8);
+  EXPECT_EQ(font.space()->right, 8);
+  EXPECT_TRUE(font.space()->strokes.empty());
   EXPECT_EQ(font.glyph('"'), nullptr) << "beyond the records read";
   EXPECT_FALSE(HersheyFont().parse("not a font"));
+}
+
+// One record's pairs alone, as vardek's own glyphs are written.
+TEST(HersheyFont, ReadsThePairsOfOneRecord) {
+  HersheyGlyph g;
+  ASSERT_TRUE(parse_hershey_pairs("LXRFRT RNPVV", g));
+  EXPECT_EQ(g.left, -6);
+  EXPECT_EQ(g.right, 6);
+  ASSERT_EQ(g.strokes.size(), 2u);
+  EXPECT_EQ(g.strokes[1][0].x, -4);
+  EXPECT_EQ(g.strokes[1][1].y, 4);
+  EXPECT_FALSE(parse_hershey_pairs("LXR", g)) << "half a pair";
 }
 
 TEST(HersheyFont, LoadsRegularFilesOnly) {

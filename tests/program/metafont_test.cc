@@ -323,6 +323,51 @@ TEST(Metafont, TheWhitePenErasesAndLaterInkShows) {
   }
 }
 
+// TR as HP describes it, for each kind of fill in black and in a colour: a
+// black line 1 mm wide runs across a square filled over it; along the
+// line's middle inside the square, it shows wherever the fill lets it
+// (nearly all of it), or only where the fill puts its own ink (well under
+// half: yellow's share is 7 %, a shade at 10 % or a pattern of lines
+// about a quarter).
+TEST(Metafont, TransparencyLetsInkShowThroughTheWhiteOfShadesAndPatterns) {
+  REQUIRE_TOOLS("mf", "gftype");
+  const std::string yellow = "PC2,255,255,0;SP2;";
+  const struct {
+    const char* name;
+    std::string fill;
+    bool shows;
+  } cases[] = {
+      {"TR1: a black shade", "FT10,10;", true},
+      {"TR0: a black shade covers", "TR0;FT10,10;", false},
+      {"TR1: a shade in a colour", yellow + "FT10,50;", true},
+      {"TR0: a shade in a colour covers", "TR0;" + yellow + "FT10,50;", false},
+      {"TR1: a solid fill in a colour covers", yellow, false},
+      {"TR0: ... as it does under TR0", "TR0;" + yellow, false},
+      {"TR1: a pattern", "FT21,2;", true},
+      {"TR0: a pattern covers", "TR0;FT21,2;", false},
+      {"TR1: a pattern in a colour", yellow + "FT21,2;", true},
+      {"TR0: a pattern in a colour covers", "TR0;" + yellow + "FT21,2;", false},
+      {"TR1: hatching in a colour", yellow + "FT3,100,90;", true},
+      {"TR0: hatching in a colour covers", "TR0;" + yellow + "FT3,100,90;", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pixels =
+        standard_pixels(kCorners + "PW1;PU0,400;PD800,400;" + c.fill + "PU200,200;RR400,400;", "20");
+    ASSERT_FALSE(pixels.empty());
+    const auto [low, y] = pixel_at(250, 400);
+    const auto [high, high_y] = pixel_at(550, 400);
+    std::size_t black = 0;
+    for (int x = low; x < high; ++x) black += pixels.count({x, y});
+    const double share = static_cast<double>(black) / (high - low);
+    if (c.shows) {
+      EXPECT_GT(share, 0.97);
+    } else {
+      EXPECT_LT(share, 0.5);
+    }
+  }
+}
+
 // A fill too big for one statement comes out in bands: a disc of 20,000
 // points has no gap between its bands.
 TEST(Metafont, BigFillsAreCutIntoBandsWithoutGaps) {

@@ -127,7 +127,7 @@ TEST(LabelFonts, FontsAreReadOnceWhenFirstNeededAndTheFirstFailureIsNamed) {
   LabelFonts fonts(dir / "rowmans.jhf", dir.path());
   const FontChoice stick = fonts.choose({}), times = fonts.choose({277, 0, 0, 5});
   const FontChoice greek = fonts.choose({621, 0, 0, 48}), bold = fonts.choose({277, 0, 3, 48});
-  const HersheyGlyph* a = fonts.glyph(stick, 'A');
+  const LabelGlyph* a = fonts.glyph(stick, 'A');
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(a->strokes.size(), 1u) << "the given font of the directory, not Debian's";
   // Read once: the file is not needed again.
@@ -143,6 +143,27 @@ TEST(LabelFonts, FontsAreReadOnceWhenFirstNeededAndTheFirstFailureIsNamed) {
   EXPECT_EQ(fonts.glyph(bold, 'A'), nullptr);
   EXPECT_EQ(fonts.glyph(greek, 'a'), nullptr);
   EXPECT_EQ(fonts.failed_path(), dir / "timesr.jhf") << "the first font that could not be read";
+}
+
+// Beyond ASCII: an accented letter needs the label's font alone; a sign
+// reads its sign font when first needed, and names it when it is missing.
+TEST(LabelFonts, SignFontsAreReadOnlyForTheirSigns) {
+  ScratchDir dir;
+  write_file(dir / "rowmans.jhf", one_glyph_font());
+  LabelFonts fonts(dir / "rowmans.jhf", dir.path());
+  const FontChoice latin1 = fonts.choose({14, 0, 0, 48});
+  const LabelGlyph* e_acute = fonts.glyph(latin1, 0xE9);
+  ASSERT_NE(e_acute, nullptr);
+  EXPECT_EQ(e_acute->strokes.size(), 1u) << "an e without strokes, and its accent";
+  EXPECT_EQ(fonts.glyph(latin1, 0xE9), e_acute) << "made once";
+  EXPECT_EQ(fonts.space(latin1).right - fonts.space(latin1).left, 16);
+  EXPECT_FALSE(fonts.failed());
+  EXPECT_EQ(fonts.glyph(latin1, 0x85), nullptr) << "a control code";
+  EXPECT_EQ(fonts.glyph(latin1, 0xA0), nullptr) << "the no-break space is a blank";
+  EXPECT_FALSE(fonts.failed());
+  EXPECT_EQ(fonts.glyph(latin1, 0xB1), nullptr) << "plus-minus is mathlow's";
+  EXPECT_TRUE(fonts.failed());
+  EXPECT_EQ(fonts.failed_path(), dir / "mathlow.jhf");
 }
 
 }  // namespace

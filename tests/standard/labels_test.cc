@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "standard/plotter.h"
 #include "standard/plotting.h"
@@ -58,8 +59,8 @@ TEST(Hpgl2Labels, PlacesLabelsAsTheReferenceDoes) {
       {"HT goes to the next stop of eight cells", "LBA\tB\x03", {1000, 1000, 6200, 1400}, {6400, 1000}},
       {"a changed terminator; ';' in a label", "DT*;LBA;B*PA0,0;", {1000, 1000, 2600, 1400}, {0, 0}},
       {"a printed terminator", "DT*,0;LBA*", {1000, 1000, 2000, 1400}, {2200, 1000}},
-      {"bytes outside printable ASCII leave their cell empty", "LBA\xe4 B\x03", {1000, 1000, 3200, 1400},
-       {3400, 1000}},
+      {"bytes that stand for nothing leave their cell empty", "LBA\x80 B\x7f\x03", {1000, 1000, 3200, 1400},
+       {4000, 1000}},
       {"ES adds space", "ES1;LBAB\x03", {1000, 1000, 2600, 1400}, {3400, 1000}},
       {"SR: percent of P2 - P1", "SR10,10;LBA\x03", {1000, 1000, 2000, 1750}, {2500, 1000}},
       {"SI; sizes by the font: 9 cpi, 11.5 pt", "SI;LBA\x03", {1000, 1000, 1000 + 2032.0 / 27, 1000 + 2 * 11.5 * 1016 / 216}, {1000 + 1016.0 / 9, 1000}},
@@ -76,6 +77,95 @@ TEST(Hpgl2Labels, PlacesLabelsAsTheReferenceDoes) {
     EXPECT_NEAR(p.position.x, c.pen.x, 1e-6) << c.name;
     EXPECT_NEAR(p.position.y, c.pen.y, 1e-6) << c.name;
   }
+}
+
+// A font of boxes of three widths: the space 10 units wide (-5 to 5), i
+// 4 (-2 to 2, its box -1 to 1), W 24 (-12 to 12, its box -10 to 10), every
+// other glyph 16 (-8 to 8, its box the whole width).
+struct WidthsFont {
+  ScratchDir dir;
+  std::string path = dir / "widths.jhf";
+  WidthsFont() {
+    std::string text;
+    for (int c = 32; c < 127; ++c) {
+      text += c == ' '   ? "    1  1MW\n"
+              : c == 'i' ? "    1  6PTQFSFS[Q[QF\n"
+              : c == 'W' ? "    1  6F^HF\\F\\[H[HF\n"
+                         : "    1  6JZJFZFZ[J[JF\n";
+    }
+    write_file(path, text);
+  }
+};
+
+// With proportional spacing each character goes as far as its room (16
+// Hershey units are the width, 400 units with SI1,1: 25 units each), with
+// fixed spacing a cell (600).
+TEST(Hpgl2Labels, ProportionalSpacingFollowsEachCharactersWidth) {
+  const WidthsFont font;
+  const std::string fixed = "IN;SI1,1;PU1000,1000;", proportional = fixed + "SD2,1;";
+  const struct {
+    const char* name;
+    std::string text;
+    Box ink;
+    Point pen;
+  } cases[] = {
+      {"fixed: i and W a cell each", fixed + "LBiW\x03", {1000 + 175, 1000, 1000 + 600 + 450, 1400}, {2200, 1000}},
+      {"proportional: i 100, W 600", proportional + "LBiW\x03", {1025, 1000, 1000 + 100 + 550, 1400}, {1700, 1000}},
+      {"a blank takes the space's room",
+       proportional + "LBi i\x03",
+       {1025, 1000, 1000 + 350 + 75, 1400},
+       {1450, 1000}},
+      {"a byte that stands for nothing too", proportional + "LBi\x80i\x03", {1025, 1000, 1425, 1400}, {1450, 1000}},
+      {"ES1 adds a space to each",
+       proportional + "ES1;LBiW\x03",
+       {1025, 1000, 1000 + 350 + 550, 1400},
+       {1000 + 700 + 500, 1000}},
+      {"LO4 centres by the widths", proportional + "LO4;LBiW\x03", {675, 1000, 1300, 1400}, {1000, 1000}},
+      {"LO7 ends at the pen", proportional + "LO7;LBiW\x03", {325, 1000, 950, 1400}, {1000, 1000}},
+      {"LO4 with fixed spacing", fixed + "LO4;LBiW\x03", {575, 1000, 1450, 1400}, {1000, 1000}},
+      {"CP moves by spaces", proportional + "CP2,0;LBi\x03", {1525, 1000, 1575, 1400}, {1600, 1000}},
+      {"BS goes back by the character before", proportional + "LBW\bi\x03", {1025, 1000, 1550, 1400}, {1100, 1000}},
+      {"HT goes to the next stop of eight spaces",
+       proportional + "LBi\ti\x03",
+       {1025, 1000, 3075, 1400},
+       {3100, 1000}},
+      {"a printed terminator goes as far as its own width",
+       proportional + "DT*,0;LBi*LBi\x03",
+       {1025, 1000, 1575, 1400},
+       {1600, 1000}},
+      // i a cell (centred in 400: 1175 to 1225), W 600 from 1600 (its box
+      // 1650 to 2150), i a cell from 2200 (2375 to 2425).
+      {"the alternate font's spacing after SO",
+       fixed + "AD2,1;LBi\x0eW\x0fi\x03",
+       {1175, 1000, 2425, 1400},
+       {2800, 1000}},
+  };
+  for (const auto& c : cases) {
+    const Plot p = plot(c.text, font.path);
+    const Box ink = extent(p);
+    EXPECT_NEAR(ink.low_x, c.ink.low_x, 1e-6) << c.name;
+    EXPECT_NEAR(ink.low_y, c.ink.low_y, 1e-6) << c.name;
+    EXPECT_NEAR(ink.high_x, c.ink.high_x, 1e-6) << c.name;
+    EXPECT_NEAR(ink.high_y, c.ink.high_y, 1e-6) << c.name;
+    EXPECT_NEAR(p.position.x, c.pen.x, 1e-6) << c.name;
+    EXPECT_NEAR(p.position.y, c.pen.y, 1e-6) << c.name;
+  }
+}
+
+// Ten narrow letters and ten wide ones: as long as each other at a fixed
+// pitch, as long as their widths in rowmans (i 8 units, W 24) with
+// proportional spacing, scaled with the point size.
+TEST(Hpgl2Labels, ProportionalLabelsAreAsLongAsTheirLetters) {
+  const std::string start = "IN;PU1000,1000;";
+  const auto end_of = [&](const std::string& text) { return plot(start + text).position.x - 1000; };
+  EXPECT_NEAR(end_of("LBiiiiiiiiii\x03"), end_of("LBWWWWWWWWWW\x03"), 1e-6);
+  EXPECT_NEAR(end_of("LBiiiiiiiiii\x03"), 10 * 1016.0 / 9, 1e-6) << "fixed: 9 characters an inch";
+  // At 12 points the cap height is 8 points, the width 0.696 of it: 16
+  // units of a glyph are 8 * 0.696 points (1016 / 72 units each).
+  const double unit = 8 * 0.696 * 1016 / 72 / 16;
+  EXPECT_NEAR(end_of("SD2,1,4,12;LBiiiiiiiiii\x03"), 10 * 8 * unit, 1e-6);
+  EXPECT_NEAR(end_of("SD2,1,4,12;LBWWWWWWWWWW\x03"), 10 * 24 * unit, 1e-6);
+  EXPECT_NEAR(end_of("SD2,1,4,24;LBWWWWWWWWWW\x03"), 2 * 10 * 24 * unit, 1e-6) << "twice the point size";
 }
 
 TEST(Hpgl2Labels, PolygonModeDrawsNoLabel) {
@@ -130,6 +220,62 @@ TEST(Hpgl2Labels, EachCharacterIsDrawnInTheFontItsSettingsPick) {
         EXPECT_NEAR(p.paths[i][k].y, reference.paths[i][k].y, 1e-6) << c.name;
       }
     }
+  }
+}
+
+// Bytes from both halves of each symbol set: each draws what its set says
+// (the same ink as the same character reached another way), or nothing.
+TEST(Hpgl2Labels, BytesDrawWhatTheirSymbolSetGivesThem) {
+  const std::string start = "IN;SI1,1;PU1000,1000;";
+  const struct {
+    const char* name;
+    std::string text, reference;  // the reference empty: nothing drawn
+  } cases[] = {
+      {"ASCII is ASCII in every set", "SD1,14;LBAz\x03", "SD1,341;LBAz\x03"},
+      {"Roman-8 (the default): 0xC5 is e acute", "LB\xc5\x03", "SD1,14;LB\xe9\x03"},
+      {"Roman-8: 0xB3 the degree sign", "SD1,277;LB\xb3\x03", "SD1,14;LB\xb0\x03"},
+      {"Roman-8: 0xF6 a dash", "LB\xf6\x03", "SD1,629;LB\x97\x03"},
+      {"Roman-8: 0xFF stands for nothing", "LB\xff\x03", ""},
+      {"Roman-9: 0xBA the euro sign", "SD1,149;LB\xba\x03", "SD1,302;LB\xa4\x03"},
+      {"Latin 1: 0x85 is a control code", "SD1,14;LB\x85\x03", ""},
+      {"Latin 1: o diaeresis", "SD1,14;LB\xf6\x03", "LB\xce\x03"},
+      {"Latin 9: oe", "SD1,302;LB\xbd\x03", "SD1,629;LB\x9c\x03"},
+      {"PC-8: u diaeresis at 0x81", "SD1,341;LB\x81\x03", "SD1,14;LB\xfc\x03"},
+      {"PC-8: its box drawing stays empty", "SD1,341;LB\xc4\x03", ""},
+      {"PC-850: o diaeresis at 0x94", "SD1,405;LB\x94\x03", "SD1,14;LB\xf6\x03"},
+      {"ASCII: nothing in the upper half", "SD1,21;LB\xe9\x03", ""},
+      {"CS0 is ASCII", "CS0;LB\xc5\x03", ""},
+      {"CA7 and SO: the Roman extension's N is o diaeresis", "CA7;LB\x0eN\x0f\x03", "LB\xce\x03"},
+      {"CS7 in the standard font", "CS7;LB3\x03", "LB\xb3\x03"},
+      {"an unknown character set is ignored", "CS5;LB\xc5\x03", "LB\xc5\x03"},
+      {"IN restores Roman-8", "SD1,21;IN;SI1,1;PU1000,1000;LB\xc5\x03", "LB\xc5\x03"},
+      {"the no-break space is a blank",
+       "SD1,14;LBA\xa0"
+       "B\x03",
+       "LBA B\x03"},
+  };
+  for (const auto& c : cases) {
+    const Plot p = plot(start + c.text);
+    if (c.reference.empty()) {
+      EXPECT_TRUE(p.paths.empty()) << c.name;
+      continue;
+    }
+    const Plot reference = plot(start + c.reference);
+    ASSERT_FALSE(p.paths.empty()) << c.name;
+    ASSERT_EQ(p.paths, reference.paths) << c.name;
+  }
+}
+
+// An accented letter is its letter's ink and its accent's, above it.
+TEST(Hpgl2Labels, AccentedLettersAreTheirLettersWithAnAccent) {
+  const std::string start = "IN;SI1,1;PU1000,1000;SD1,14;";
+  for (const auto& [accented, plain] : {std::pair{"\xe9", "e"}, {"\xc4", "A"}, {"\xf1", "n"}, {"\xe7", "c"}}) {
+    const Plot p = plot(start + "LB" + accented + "\x03"), letter = plot(start + "LB" + plain + "\x03");
+    ASSERT_GT(p.paths.size(), letter.paths.size()) << plain;
+    EXPECT_TRUE(std::equal(letter.paths.begin(), letter.paths.end(), p.paths.begin())) << plain;
+    const Box ink = extent(p), base = extent(letter);
+    EXPECT_NEAR(ink.low_x, base.low_x, 50) << plain << ": over the letter, not beside it";
+    EXPECT_TRUE(ink.high_y > base.high_y || ink.low_y < base.low_y) << plain;
   }
 }
 
