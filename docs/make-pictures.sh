@@ -6,7 +6,7 @@
 # dvipng, pdflatex, pdftoppm, make, and Python 3 with PIL (Debian:
 # python3-pil).
 #
-# usage: [BEFORE=OLD-VARDEK] docs/make-pictures.sh
+# usage: [BEFORE=OLD-VARDEK] [BEFORE_LABELS=OLD-VARDEK LABELS_PNG=PNG] docs/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 vardek=${VARDEK:-build/vardek}
@@ -54,6 +54,36 @@ EOF
 if [ -n "${BEFORE:-}" ]; then
   picture standard_fills pstoedit_holes_fill_ssp.hpgl 25 300 "vardek --standard, before fills" \
     "$(cd "$(dirname "$BEFORE")" && pwd)/$(basename "$BEFORE")" --standard -p 0.2
+fi
+# The labels of gnuplot's plot in ISO 8859-1, its top third: gnuplot's own
+# rendering (LABELS_PNG: renderings/gnuplot_latin1.png, as
+# tests/data/make-more-fixtures.sh writes it), the drawing read by a vardek
+# from before labels beyond ASCII (BEFORE_LABELS: the build of commit
+# 7d74e5d) and now, each with its caption, at 150 dpi with a 0.08 mm pen.
+if [ -n "${BEFORE_LABELS:-}" ] && [ -n "${LABELS_PNG:-}" ]; then
+  cp tests/data/fixtures/gnuplot_latin1.hpgl "$work/latin1.hpgl"
+  "$BEFORE_LABELS" --standard -p 0.08 "$work/latin1.hpgl" "$work/before.mf" 100 >/dev/null
+  "$vardek" --standard -p 0.08 "$work/latin1.hpgl" "$work/after.mf" 100 >/dev/null
+  scripts/vardek-proof "$work/before.mf" "$work/before.png" 150 >/dev/null
+  scripts/vardek-proof "$work/after.mf" "$work/after.png" 150 >/dev/null
+  "$python" - "$LABELS_PNG" "$work/before.png" "$work/after.png" docs/labels_latin1.png <<'EOF2'
+import sys
+from PIL import Image, ImageDraw
+producer, before, after = (Image.open(p).convert("L") for p in sys.argv[1:4])
+width = after.width
+producer = producer.resize((width, producer.height * width // producer.width))
+captions = ["gnuplot's own rendering (pngcairo)", "vardek --standard, before labels beyond ASCII",
+            "vardek --standard"]
+top, part = 20, 150
+out = Image.new("L", (width, 3 * (top + part)), 255)
+draw = ImageDraw.Draw(out)
+for i, (caption, image) in enumerate(zip(captions, (producer, before, after))):
+    y = i * (top + part)
+    draw.text((4, y + 4), caption, fill=0)
+    out.paste(image.crop((0, 0, width, part)), (0, y + top))
+out.save(sys.argv[4], optimize=True)
+EOF2
+  echo docs/labels_latin1.png
 fi
 picture standard_fig2dev fig2dev_shapes.hpgl 40 150
 picture standard_inkscape inkscape_shapes.hpgl 40 150
