@@ -12,6 +12,7 @@
 
 #include "geometry/polygon_fill.h"
 #include "metafont/cull_policy.h"
+#include "metafont/ink_sample.h"
 #include "metafont/numbers.h"
 #include "platform/io_buffer.h"
 #include "store/path_store.h"
@@ -38,6 +39,23 @@ struct Piece {
   // drawing to erasing or back (cull_policy.h).
   bool fold = false;
   double pickup_mm = -1;  // when not negative, the pen picked up first
+  double pen_mm = 0;      // the pen a draw statement is drawn with
+  // The lines of a draw statement in this piece, and how far they rise
+  // and fall in all (millimetres).
+  std::uint32_t lines = 0;
+  double rise_mm = 0;
+  double travel_mm = 0;   // from where the statement before began (METAFONT goes there row by row)
+  std::uint32_t run = 0;  // of the chunk's draw runs, that of a draw statement
+};
+
+// The ink of draw statements that follow each other with no cull or fill
+// between them (the first may come after a cull), for the estimate of
+// METAFONT's work: their spans joined, and the statements that end in it.
+struct DrawRun {
+  InkSpans ink;
+  bool cull_before = false;
+  bool erase = false;
+  double statements = 0;
 };
 
 // How a filled area is shaded (spacing 0: it is not): lines at each of
@@ -75,14 +93,15 @@ inline ShadeStyle pattern_shade(int pattern, double pen) {
 }
 
 // A filled area on its way out: its contours in thousandths of a
-// millimetre, then its bands, whose text goes out before the chunk's text
-// from `text_at` on. Or, when shaded, the lines of its shade (in pairs of
-// ends) with the numbers of the lines a cull comes before. A cull before
-// it is left out with it when it leaves nothing, unless it is a fold,
-// which the writer then writes before whatever comes next.
+// millimetre, then its bands and their ink, whose text goes out before the
+// chunk's text from `text_at` on. Or, when shaded, the lines of its shade
+// (in pairs of ends) with the numbers of the lines a cull comes before. A
+// cull before it is left out with it when it leaves nothing, unless it is
+// a fold, which the writer then writes before whatever comes next.
 struct FillJob {
   std::vector<GridRing> rings;
   std::vector<std::vector<GridRing>> bands;
+  std::vector<InkSpans> band_ink;
   bool cull_before = false;
   std::size_t text_at = 0;
   bool fold = false;
@@ -114,9 +133,9 @@ inline char* append_pickup(char* out, double mm) {
 // "undraw ", ";\n".
 inline constexpr std::size_t kMaxPieceChars = kCullStatement.size() + kMaxPickupChars + 7 + 2;
 
-// Records read from the spool, cut into pieces of statements, and their
-// text. Record 0 is a copy of the record before the chunk, where a path
-// that goes on in a new statement begins.
+// Records read from the spool, cut into pieces of statements, their text
+// and the ink of their draw statements. Record 0 is a copy of the record before the
+// chunk, where a path that goes on in a new statement begins.
 struct Chunk {
   static constexpr std::size_t kRecords = 8192;
   IoBuffer records{(kRecords + 1) * kMaxPathRecordSize};
@@ -125,6 +144,8 @@ struct Chunk {
   std::size_t piece_count = 0;
   IoBuffer text{(kRecords + 1) * (kMaxPointChars + kMaxPieceChars)};
   std::size_t text_size = 0;
+  std::vector<DrawRun> runs = std::vector<DrawRun>(kRecords + 1);
+  std::size_t run_count = 0;
   std::vector<FillJob> fills;
 };
 

@@ -487,8 +487,15 @@ TEST(WriteCompact, GivesTheFiguresOfWhatMetafontWillMake) {
     ASSERT_EQ(result.outcome, WriteOutcome::kWritten) << c.name;
     EXPECT_NEAR(result.reach_mm, c.reach_mm, 1e-9) << c.name;
     EXPECT_EQ(result.beyond_reach(), c.beyond_reach) << c.name;
-    EXPECT_EQ(result.beyond_memory(), c.beyond_memory) << c.name << ": " << result.fill_words << " words";
-    EXPECT_EQ(result.fill_words > 0, c.fill) << c.name;
+    EXPECT_EQ(result.beyond_memory(), c.beyond_memory) << c.name << ": " << result.metafont_words << " words";
+    // The ink crosses every row METAFONT takes of the character: two edges
+    // a row for the line, one for each side of the fill.
+    if (c.ink) {
+      EXPECT_GT(result.metafont_words, kBaseWords + 2 * std::min(std::fabs(c.height), 173.0f) * 0.95 * kPixelsPerMm)
+          << c.name;
+    } else {
+      EXPECT_EQ(result.metafont_words, kBaseWords) << c.name;
+    }
     EXPECT_EQ(result.no_ink, !c.ink) << c.name;
     EXPECT_NE(test::read_file(f.settings.metafont_name).find("pickup pencircle scaled " + c.pen.text + "mm;"),
               std::string::npos)
