@@ -144,7 +144,7 @@ struct Chunk {
   std::size_t piece_count = 0;
   IoBuffer text{(kRecords + 1) * (kMaxPointChars + kMaxPieceChars)};
   std::size_t text_size = 0;
-  std::vector<DrawRun> runs = std::vector<DrawRun>(kRecords + 1);
+  std::vector<DrawRun> runs;  // the first run_count of them; more are kept for later chunks
   std::size_t run_count = 0;
   std::vector<FillJob> fills;
 };

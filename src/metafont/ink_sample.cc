@@ -21,8 +21,10 @@ constexpr std::int64_t kMarginPixels = 16;
 // Pixels from the origin to `mm`, no further than METAFONT reaches.
 double pixels(double mm) { return std::clamp(mm * kPixelsPerMm, -4096.0, 4096.0); }
 
-constexpr auto floor_of = InkSampler::floor_of;
-constexpr auto ceil_of = InkSampler::ceil_of;
+// Rounds down and up the numbers of pixels the samples deal in (well
+// within 2^20 of 0 once clamped), without a call into the maths library.
+std::int64_t floor_of(double x) { return static_cast<std::int64_t>(x + (1 << 20)) - (1 << 20); }
+std::int64_t ceil_of(double x) { return -floor_of(-x); }
 
 // The first column whose pixel's centre lies at or right of `x`, and the
 // column after the last whose centre lies at or left of it, within the
@@ -36,7 +38,19 @@ std::int32_t end_column_before(double x, std::int64_t columns) {
 
 bool before(const InkSpan& a, const InkSpan& b) { return a.sample != b.sample ? a.sample < b.sample : a.lo < b.lo; }
 
+// The span of columns [lo, hi) in sampled row `k` (columns and samples
+// fit in 16 bits: InkSampler's constructor) with `edges` edges.
+InkSpan span_of(std::uint32_t k, std::uint32_t edges, std::int32_t lo, std::int32_t hi) {
+  return {static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(std::min<std::uint32_t>(edges, UINT16_MAX)),
+          static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
+}
+
 }  // namespace
+
+InkSpan joined(const InkSpan& span, std::uint32_t edges, std::int32_t lo, std::int32_t hi) {
+  return span_of(span.sample, span.edges + edges, std::min<std::int32_t>(span.lo, lo),
+                 std::max<std::int32_t>(span.hi, hi));
+}
 
 InkSampler::InkSampler(double width_mm, double height_mm, double depth_mm) {
   const double bottom = pixels(-depth_mm), top = pixels(height_mm - depth_mm);
@@ -47,8 +61,7 @@ InkSampler::InkSampler(double width_mm, double height_mm, double depth_mm) {
   top_ = static_cast<double>(rows_);
   stride_ = std::max<std::int64_t>(kMinSampleStride, (rows_ + kSampledRows - 1) / kSampledRows);
   // A row from each stride's rows, each a little further in than the one
-  // before (by the golden ratio), so that no lines a regular distance
-  // apart fall between them all.
+  // before (by the golden ratio).
   for (std::int64_t k = 0; k * stride_ < rows_; ++k) {
     const double offset = std::fmod(static_cast<double>(k) * 0.6180339887498949, 1.0);
     sample_rows_.push_back(std::min(k * stride_ + floor_of(offset * static_cast<double>(stride_)), rows_ - 1));
@@ -64,10 +77,13 @@ InkSampler::InkSampler(double width_mm, double height_mm, double depth_mm) {
   sample_rows_.push_back(rows_ + 1);  // beyond every row a stroke reaches
   first_column_ = static_cast<double>(floor_of(left) - kMarginPixels);
   const std::int64_t span = ceil_of(right) - floor_of(left) + 2 * kMarginPixels + 1;
+  // At most 8192 pixels and the margins: spans' columns fit 16 bits, as
+  // do the samples' numbers.
   columns_ = (span + 63) / 64 * 64;
 }
 
 void InkSampler::path(const Point* points, std::size_t count, double pen_mm, InkSpans& ink) const {
+  if (!spans_wanted_.load(std::memory_order_relaxed)) return;
   const double r = std::clamp(pen_mm, 0.0, 1000.0) * (kPixelsPerMm / 2);
   const double reach = r + 0.5, top = top_;
   const std::uint32_t* next = next_sample_.data();
@@ -125,17 +141,18 @@ void InkSampler::stroke_rows(Point p, Point q, double r, std::uint32_t k, double
     if (!ink.spans.empty()) {
       InkSpan& before = ink.spans.back();
       if (before.sample == k && lo <= before.hi && hi >= before.lo) {
-        before = {k, before.edges + 2, std::min(before.lo, lo), std::max(before.hi, hi)};
+        before = joined(before, 2, lo, hi);
         continue;
       }
     }
-    ink.spans.push_back({k, 2, lo, hi});
+    ink.spans.push_back(span_of(k, 2, lo, hi));
   }
 }
 
 void InkSampler::fill(const std::vector<GridRing>& contours, InkSpans& ink) const {
   // Where the edges cross the sampled rows, as spans of no width for now.
   const std::size_t start = ink.spans.size();
+  const bool spans = spans_wanted_.load(std::memory_order_relaxed);
   // METAFONT goes from where one contour starts to the next row by row.
   for (std::size_t c = 1; c < contours.size(); ++c) {
     if (contours[c].empty() || contours[c - 1].empty()) continue;
@@ -155,12 +172,13 @@ void InkSampler::fill(const std::vector<GridRing>& contours, InkSpans& ink) cons
       const std::int64_t last = ceil_of(std::clamp(q.y - 0.5, 0.0, top_)) - 1;
       if (last < first) continue;
       ink.edges += static_cast<double>(last - first + 1);
+      if (!spans) continue;
       const double run = (q.x - p.x) / (q.y - p.y);
       for (std::uint32_t k = first > 0 ? next_sample_[static_cast<std::size_t>(first - 1)] : 0;
            sample_rows_[k] <= last; ++k) {
         const double y = static_cast<double>(sample_rows_[k]) + 0.5;
         const std::int32_t column = first_column_from(p.x + (y - p.y) * run, columns_);
-        ink.spans.push_back({k, 1, column, column});
+        ink.spans.push_back(span_of(k, 1, column, column));
       }
     }
   }
@@ -175,7 +193,7 @@ void InkSampler::fill(const std::vector<GridRing>& contours, InkSpans& ink) cons
       --i;  // an odd crossing (a contour cut off at the samples' edge): it starts no span
       continue;
     }
-    ink.spans[out++] = {enter.sample, 2, std::max(enter.lo, 0), leave.lo};
+    ink.spans[out++] = span_of(enter.sample, 2, enter.lo, leave.lo);
   }
   ink.spans.resize(out);
 }
@@ -188,8 +206,7 @@ void InkSampler::merge(InkSpans& ink) {
   for (std::size_t i = 1; i < spans.size(); ++i) {
     InkSpan& last = spans[out];
     if (spans[i].sample == last.sample && spans[i].lo <= last.hi) {
-      last.hi = std::max(last.hi, spans[i].hi);
-      last.edges += spans[i].edges;
+      last = joined(last, spans[i].edges, spans[i].lo, spans[i].hi);
     } else {
       spans[++out] = spans[i];
     }

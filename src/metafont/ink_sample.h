@@ -1,17 +1,20 @@
 // Where a character's strokes and fills put ink in a sample of its pixel
 // rows at 600 dpi, for the estimate of METAFONT's work (metafont_cost.h):
-// at most kSampledRows rows, one from each stretch of `stride` rows over
-// the character and a margin for the pen, each standing for its stretch. A stroke inks in a
-// row what its round pen covers (the pixels whose centres lie within half
-// the pen's width of the line), a fill the pixels whose centres lie inside
-// its contours, as METAFONT fills with autorounding 0. The sampler only
-// works the spans out, on whatever thread; the estimate takes them in the
-// order they are written.
+// at most kSampledRows rows, one from each stretch of stride() rows over
+// the character and a margin for the pen, each standing for its stretch
+// (a little further into it than the one before, so that lines a regular
+// distance apart do not all fall between them). A stroke inks in a row
+// what its round pen covers (the pixels whose centres lie within half the
+// pen's width of the line), a fill the pixels whose centres lie inside its
+// contours, as METAFONT fills with autorounding 0. The sampler only works
+// the spans out, on whatever thread; the estimate takes them in the order
+// they are written.
 
 #ifndef VARDEK_METAFONT_INK_SAMPLE_H_
 #define VARDEK_METAFONT_INK_SAMPLE_H_
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,12 +27,16 @@
 namespace vardek {
 
 // Columns [lo, hi) of a sampled row, and the edges the strokes or
-// contours that ink them add to that row of METAFONT's picture.
+// contours that ink them add to that row of METAFONT's picture (as many as
+// 16 bits count). Eight bytes: a drawing's chunks in flight hold one for
+// each line in each sampled row it reaches.
 struct InkSpan {
-  std::uint32_t sample;
-  std::uint32_t edges;
-  std::int32_t lo;
-  std::int32_t hi;
+  std::uint16_t sample;
+  std::uint16_t edges;
+  std::int16_t lo;
+  std::int16_t hi;
+  // The span of `edges` more than `span` (no more than 16 bits count).
+  friend InkSpan joined(const InkSpan& span, std::uint32_t edges, std::int32_t lo, std::int32_t hi);
 };
 
 // The ink of some statements written together: a piece of a draw
@@ -83,6 +90,11 @@ class InkSampler {
   // statement, or of strokes of one pen, in any order.
   static void merge(InkSpans& ink);
 
+  // The estimate has no more use for spans (MetafontCost::settled()): the
+  // sampler leaves them out from now on, on every thread, and only counts
+  // the edges.
+  void stop_spans() const { spans_wanted_.store(false, std::memory_order_relaxed); }
+
   std::size_t samples() const { return sample_rows_.size() - 1; }
   // The rows the samples stand for.
   std::int64_t rows() const { return rows_; }
@@ -90,11 +102,6 @@ class InkSampler {
   // Columns of a row; the bitmap of the estimate keeps a spare word of
   // white beyond them.
   std::int64_t columns() const { return columns_; }
-
-  // Rounds down and up the numbers of pixels the samples deal in (well
-  // within 2^20 of 0), without a call into the maths library.
-  static std::int64_t floor_of(double x) { return static_cast<std::int64_t>(x + (1 << 20)) - (1 << 20); }
-  static std::int64_t ceil_of(double x) { return -floor_of(-x); }
 
  private:
   // The stroke's spans in the sampled rows from sample `k` up to row
@@ -112,6 +119,7 @@ class InkSampler {
   std::vector<std::uint32_t> next_sample_;  // for each row and the one beyond, the first sample above its start
   double first_column_;                     // METAFONT's number of the first column
   std::int64_t columns_;
+  mutable std::atomic<bool> spans_wanted_{true};
 };
 
 }  // namespace vardek

@@ -56,7 +56,11 @@ void MetafontCost::ink(const InkSpans& ink, bool erase) {
   counts_.edges_added += ink.edges;
   counts_.rows_travelled += ink.travel;
   inked_ = inked_ || ink.edges > 0;
-  if (settled()) return;
+  take_peak(static_cast<double>(ink.path_points));
+  if (settled()) {
+    sampler_.stop_spans();
+    return;
+  }
   for (const InkSpan& span : ink.spans) {
     paint(span.sample, span.lo, span.hi, erase);
     // Edges that go in between others of their row leave METAFONT's list
@@ -64,13 +68,12 @@ void MetafontCost::ink(const InkSpans& ink, bool erase) {
     std::int32_t& left = left_[span.sample];
     std::int32_t& right = right_[span.sample];
     (span.hi <= left || span.lo >= right ? beside_ : between_) += span.edges;
-    left = std::min(left, span.lo);
-    right = std::max(right, span.hi);
+    left = std::min<std::int32_t>(left, span.lo);
+    right = std::max<std::int32_t>(right, span.hi);
     std::uint32_t& in_row = new_in_row_[span.sample];
     sort_squares_ += (2.0 * in_row + span.edges) * span.edges;
     in_row += span.edges;
   }
-  take_peak(static_cast<double>(ink.path_points));
 }
 
 void MetafontCost::line(Point a, Point b, double pen_mm, bool erase) {

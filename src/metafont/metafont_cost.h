@@ -12,17 +12,21 @@
 // black or back. So the memory at a cull, the peak, is the picture after
 // the last cull, the edges added since, the rows and the path in hand; and
 // much of the time goes to culls, each a walk through the whole picture,
-// however little was added since the last.
+// however little was added since the last. The walk waits for memory at
+// every edge once METAFONT has used more words than the processor's cache
+// holds, in rows whose edges came in out of order (their words lie about);
+// and METAFONT goes row by row from where one statement starts to the next.
 //
 // The model keeps the ink in a sample of the rows (ink_sample.h) as a
 // bitmap, sets and clears every stroke and fill in it in the order they
 // are written and counts the changes from white to black and back in it:
 // that count, times the rows each sample stands for, is the picture's
 // edges. The edges added since the last cull are counted for all rows,
-// and the sampled rows count theirs for the sort. The figures the terms
-// are weighed with are in metafont_limits.h, measured in bench/RESULTS.md.
-// The work here is a few steps for each span of ink; the bitmap is of
-// fixed size (at most 35 KB).
+// the sampled rows count theirs for the sort, and ink that goes in between
+// ink already in its row counts towards the rows out of order. The
+// seconds each unit of work takes are in metafont_limits.h, measured in
+// bench/RESULTS.md. The work here is a few steps for each span of ink; the
+// bitmap is of fixed size (at most 35 KB).
 
 #ifndef VARDEK_METAFONT_METAFONT_COST_H_
 #define VARDEK_METAFONT_METAFONT_COST_H_

@@ -44,7 +44,7 @@ inline constexpr double kSettledMetafontSeconds = 10 * kSlowMetafontSeconds;
 // The estimate samples at most this many pixel rows, and no more than one
 // in this many.
 inline constexpr std::int64_t kSampledRows = 64;
-inline constexpr std::int64_t kMinSampleStride = 20;
+inline constexpr std::int64_t kMinSampleStride = 40;
 
 }  // namespace vardek
 

@@ -132,6 +132,7 @@ struct StatementFormat {
       }
       // A cull begins a new run of draw statements.
       if (!in_run || (piece.index == 0 && piece.cull_before)) {
+        if (chunk.run_count == chunk.runs.size()) chunk.runs.emplace_back();
         DrawRun& run = chunk.runs[chunk.run_count++];
         run.ink.clear();
         run.cull_before = piece.index == 0 && piece.cull_before;
