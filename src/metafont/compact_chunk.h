@@ -32,20 +32,23 @@ struct Piece {
   // A cull first: for a draw statement always; for a fill the one the cull
   // policy calls for, left out with the fill when the area leaves nothing.
   bool cull_before;
-  bool ends;  // the statement ends with this piece
-  std::uint32_t fill = kNoFill;
+  bool ends;           // the statement ends with this piece
   bool erase = false;  // undraw, unfill
   // A cull that must come, whatever the area leaves: the ink turns from
   // drawing to erasing or back (cull_policy.h).
   bool fold = false;
+  std::uint32_t fill = kNoFill;
+  // For the estimate of METAFONT's work: which of the chunk's draw runs a
+  // draw statement falls in, the pen it is drawn with, its lines in this
+  // piece and how far they rise and fall in all, how far it begins from
+  // where the one before began (METAFONT goes there row by row), all in
+  // millimetres.
+  std::uint32_t run = 0;
   double pickup_mm = -1;  // when not negative, the pen picked up first
-  double pen_mm = 0;      // the pen a draw statement is drawn with
-  // The lines of a draw statement in this piece, and how far they rise
-  // and fall in all (millimetres).
+  float pen_mm = 0;
   std::uint32_t lines = 0;
-  double rise_mm = 0;
-  double travel_mm = 0;   // from where the statement before began (METAFONT goes there row by row)
-  std::uint32_t run = 0;  // of the chunk's draw runs, that of a draw statement
+  float rise_mm = 0;
+  float travel_mm = 0;
 };
 
 // The ink of draw statements that follow each other with no cull or fill

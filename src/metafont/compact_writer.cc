@@ -15,6 +15,7 @@
 #include "metafont/compact_chunk.h"
 #include "metafont/fill_text.h"
 #include "metafont/metafont_cost.h"
+#include "metafont/metafont_cost_thread.h"
 #include "metafont/numbers.h"
 #include "metafont/shade_text.h"
 #include "metafont/statement_cutter.h"
@@ -37,7 +38,7 @@ std::size_t number_width(double value) {
 // comes to so far, and a fold that a fill which left nothing leaves for
 // what follows.
 struct ChunkWriting {
-  MetafontCost& cost;
+  MetafontWork& cost;
   bool fold_due = false;
 };
 
@@ -135,6 +136,7 @@ struct CompactWriter::Pass {
   FillGrid grid;
   double budget_mm = 0;  // of the cull policy and of fill bands
   std::optional<InkSampler> sampler;
+  bool helpers = false;  // the pass has helper threads
   std::optional<OrderedPool<Chunk>> pool;
 
   // Two chunks per helper keep each one busy while this thread works.
@@ -156,6 +158,7 @@ CompactWriter::CompactWriter(const Character& character, PathStore& store, unsig
   helpers = pass_helpers(store.record_count(), Chunk::kRecords, helpers);
   auto pass = std::make_unique<Pass>();
   pass->budget_mm = cull_budget_mm(character.height_mm);
+  pass->helpers = helpers > 0;
   const double height = character.height_mm;
   const double depth = character.depth_mm();
   if (store.units() == PathUnits::kPlotterUnits) {
@@ -207,10 +210,11 @@ CompactResult CompactWriter::write(const FileIdentity& drawing) {
       write_from_spool(character_, pass.width_text, drawing, store_, store_.record_count(), [&](OutputFile& out) {
         StatementCutter cutter(store_.units(), pass.mm_per_unit, CullPolicy(pass.budget_mm, character_.pen.mm),
                                pass.grid, character_.pen.mm, max_shade_lines_);
-        MetafontCost cost(*pass.sampler);
-        ChunkWriting writing{cost};
+        // With helpers, the estimate of METAFONT's work has a thread too.
+        MetafontCostThread work(*pass.sampler, pass.helpers);
+        ChunkWriting writing{work};
         const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, writing);
-        cost.finish();
+        const MetafontCost& cost = work.finish();
         result.metafont_words = cost.words();
         result.metafont_seconds = cost.seconds();
         result.metafont_counts = cost.counts();

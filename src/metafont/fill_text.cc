@@ -64,7 +64,7 @@ void cut_fill(FillJob& job, const BandLimits& limits, const InkSampler& sampler)
   job.rings = std::vector<GridRing>();
 }
 
-bool write_fill(OutputFile& out, const FillJob& job, MetafontCost& cost) {
+bool write_fill(OutputFile& out, const FillJob& job, MetafontWork& cost) {
   bool first_band = true;
   for (std::size_t i = 0; i < job.bands.size(); ++i) {
     const std::vector<GridRing>& band = job.bands[i];

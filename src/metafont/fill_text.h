@@ -7,7 +7,7 @@
 
 #include "geometry/polygon_fill.h"
 #include "metafont/compact_chunk.h"
-#include "metafont/metafont_cost.h"
+#include "metafont/metafont_work.h"
 #include "platform/output_file.h"
 
 namespace vardek {
@@ -30,7 +30,7 @@ void cut_fill(FillJob& job, const BandLimits& limits, const InkSampler& sampler)
 // "fill (x,y)--...--cycle;" ("unfill" when the area erases) on lines of at most kMaxLineChars characters,
 // the group's end. An area without bands writes nothing. Returns whether
 // it wrote anything. `cost` learns of each cull, band's ink and statement.
-bool write_fill(OutputFile& out, const FillJob& job, MetafontCost& cost);
+bool write_fill(OutputFile& out, const FillJob& job, MetafontWork& cost);
 
 }  // namespace vardek
 

@@ -95,14 +95,21 @@ void MetafontCost::paint(std::size_t k, std::int64_t lo, std::int64_t hi, bool e
   hi = std::clamp<std::int64_t>(hi, 0, columns_);
   if (hi <= lo) return;
   std::uint64_t* row = &bits_[k * words_per_row_];
+  const auto w0 = static_cast<std::size_t>(lo / 64), w1 = static_cast<std::size_t>((hi - 1) / 64);
+  const std::uint64_t first = ~std::uint64_t{0} << (lo % 64), last = ~std::uint64_t{0} >> (63 - (hi - 1) % 64);
+  // Ink on ink already there (or white on white) changes nothing: most of
+  // a dense picture's lines.
+  if (w0 == w1) {
+    const std::uint64_t mask = first & last;
+    if ((row[w0] & mask) == (erase ? 0 : mask)) return;
+  }
   // Inside the span the row no longer changes; at either end it does
   // where the pixel beside differs from the new ink.
   changes_ -= changes(row, lo, hi);
-  const auto w0 = static_cast<std::size_t>(lo / 64), w1 = static_cast<std::size_t>((hi - 1) / 64);
   for (std::size_t w = w0; w <= w1; ++w) {
     std::uint64_t mask = ~std::uint64_t{0};
-    if (w == w0) mask &= mask << (lo % 64);
-    if (w == w1) mask &= ~std::uint64_t{0} >> (63 - (hi - 1) % 64);
+    if (w == w0) mask &= first;
+    if (w == w1) mask &= last;
     row[w] = erase ? row[w] & ~mask : row[w] | mask;
   }
   changes_ += (black(row, lo - 1) == erase ? 1 : 0) + (black(row, hi) == erase ? 1 : 0);

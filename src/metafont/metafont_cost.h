@@ -38,25 +38,20 @@
 #include "geometry/point.h"
 #include "metafont/ink_sample.h"
 #include "metafont/metafont_limits.h"
+#include "metafont/metafont_work.h"
 
 namespace vardek {
 
-class MetafontCost {
+class MetafontCost : public MetafontWork {
  public:
   // For the character `sampler` samples (which must outlive the estimate).
   explicit MetafontCost(const InkSampler& sampler);
 
-  // The ink of statements just written (undraw or unfill, when `erase`):
-  // a piece of a draw statement, or a band of a fill.
-  void ink(const InkSpans& ink, bool erase);
-  // A line of a draw statement (undraw, when `erase`) worked out here:
-  // from `a` to `b` in millimetres from the character's origin, drawn with
-  // a round pen `pen_mm` wide.
-  void line(Point a, Point b, double pen_mm, bool erase);
-  // `count` statements were written: draws, fills, lines of a shade.
-  void statements(double count) { counts_.statements += count; }
-  // A cull was written.
-  void cull();
+  // What was written (metafont_work.h); a line's ink is worked out here.
+  void ink(const InkSpans& ink, bool erase) override;
+  void line(Point a, Point b, double pen_mm, bool erase) override;
+  void statements(double count) override { counts_.statements += count; }
+  void cull() override;
   // The character ends: METAFONT ships the picture out.
   void finish();
 

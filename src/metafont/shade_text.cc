@@ -52,7 +52,7 @@ bool cut_shade(FillJob& job) {
   return true;
 }
 
-bool write_shade(OutputFile& out, const FillJob& job, MetafontCost& cost) {
+bool write_shade(OutputFile& out, const FillJob& job, MetafontWork& cost) {
   if (!job.lines.empty() && job.cull_before) {
     out.write(kCullStatement);
     cost.cull();

@@ -8,7 +8,7 @@
 #define VARDEK_METAFONT_SHADE_TEXT_H_
 
 #include "metafont/compact_chunk.h"
-#include "metafont/metafont_cost.h"
+#include "metafont/metafont_work.h"
 #include "platform/output_file.h"
 
 namespace vardek {
@@ -36,7 +36,7 @@ bool cut_shade(FillJob& job);
 // cull due before it, the group's end. A shade without lines writes only
 // its pickup. Returns whether it wrote lines. `cost` learns of each cull
 // and line.
-bool write_shade(OutputFile& out, const FillJob& job, MetafontCost& cost);
+bool write_shade(OutputFile& out, const FillJob& job, MetafontWork& cost);
 
 }  // namespace vardek
 

@@ -42,7 +42,7 @@ void StatementCutter::cut(Chunk& chunk) {
     // The statement under way goes on in this chunk, in the same ink.
     Piece& piece = chunk.pieces[chunk.piece_count++] = {1, 0, static_cast<std::uint32_t>(points_), false, false};
     piece.erase = tone_ == kEraseTone;
-    piece.pen_mm = pen_mm_;
+    piece.pen_mm = static_cast<float>(pen_mm_);
   }
   const char* records = chunk.records.data();
   double y_before = decode_record(records, units_).y;
@@ -85,7 +85,7 @@ void StatementCutter::cut(Chunk& chunk) {
       culls_.add_line(rise);
       Piece& piece = chunk.pieces[chunk.piece_count - 1];
       ++piece.lines;
-      piece.rise_mm += rise;
+      piece.rise_mm += static_cast<float>(rise);
     }
     y_before = y;
   }
@@ -114,7 +114,7 @@ void StatementCutter::take_culls(Piece& piece, bool erasing) {
 
 void StatementCutter::take_pen(Piece& piece) {
   culls_.set_pen(pen_mm_);
-  piece.pen_mm = pen_mm_;
+  piece.pen_mm = static_cast<float>(pen_mm_);
   widest_mm_ = std::max(widest_mm_, pen_mm_);
   if (pen_text_ == held_text_) return;
   held_text_ = pen_text_;
@@ -123,7 +123,7 @@ void StatementCutter::take_pen(Piece& piece) {
 
 void StatementCutter::begin_statement(Chunk& chunk, std::uint32_t first, double y) {
   Piece& piece = chunk.pieces[chunk.piece_count++] = {first, 0, 0, false, false};
-  piece.travel_mm = std::fabs(y - start_y_) * mm_per_unit_;
+  piece.travel_mm = static_cast<float>(std::fabs(y - start_y_) * mm_per_unit_);
   start_y_ = y;
   piece.erase = tone_ == kEraseTone;
   take_culls(piece, piece.erase);

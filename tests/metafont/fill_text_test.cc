@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "metafont/compact_layout.h"
+#include "metafont/metafont_cost.h"
 #include "support/test_support.h"
 #include "support/written_text.h"
 

@@ -5,6 +5,7 @@
 // such pictures are in the program tests (tests/program/metafont_test.cc).
 
 #include "metafont/metafont_cost.h"
+#include "metafont/metafont_cost_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,43 @@ TEST(MetafontCost, StatementsAndTheRowsBetweenThemAreCounted) {
                   cost.counts().sort_steps * kMetafontSecondsPerSortStep +
                   45 * kPx * kMetafontSecondsPerRowTravelled,
               1e-12);
+}
+
+// On a thread of its own the estimate takes in the same calls in the same
+// order: many more than its batches hold, as many spans, shade lines.
+TEST(MetafontCostThread, ComesToTheSameFiguresAsOnTheSpot) {
+  // Each estimate with a sampler of its own (which it tells when it has
+  // no more use for spans), the ink worked out once beforehand.
+  const InkSampler sampler(120, 120), direct_sampler(120, 120), threaded_sampler(120, 120), spot_sampler(120, 120);
+  std::vector<InkSpans> inks;
+  for (int i = 0; i < 20000; ++i) {
+    const double x = (i * 37) % 110 + 5;
+    InkSpans& ink = inks.emplace_back();
+    sampler.stroke({x, 5}, {115 - x, 115}, 0.1, ink);
+    sampler.fill(square(static_cast<std::int64_t>(x) * 1000, 3000), ink);
+  }
+  MetafontCost direct(direct_sampler);
+  MetafontCostThread threaded(threaded_sampler, true), spot(spot_sampler, false);
+  for (MetafontWork* work : std::vector<MetafontWork*>{&direct, &threaded, &spot}) {
+    for (int i = 0; i < 20000; ++i) {
+      const double x = (i * 37) % 110 + 5;
+      work->ink(inks[static_cast<std::size_t>(i)], i % 7 == 0);
+      work->line({x, 0}, {x + 5, 100}, 0.2, false);
+      work->statements(3);
+      if (i % 5 == 0) work->cull();
+    }
+  }
+  direct.finish();
+  for (MetafontCostThread* work : {&threaded, &spot}) {
+    const MetafontCost& cost = work->finish();
+    EXPECT_EQ(cost.words(), direct.words());
+    EXPECT_EQ(cost.seconds(), direct.seconds());
+    EXPECT_EQ(cost.counts().culls, direct.counts().culls);
+    EXPECT_EQ(cost.counts().edges_culled, direct.counts().edges_culled);
+    EXPECT_EQ(cost.counts().sort_steps, direct.counts().sort_steps);
+    EXPECT_EQ(cost.picture_edges(), direct.picture_edges());
+  }
+  EXPECT_GT(direct.picture_edges(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "metafont/cull_policy.h"
+#include "metafont/metafont_cost.h"
 #include "support/test_support.h"
 #include "support/written_text.h"
 
