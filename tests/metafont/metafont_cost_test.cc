@@ -5,12 +5,12 @@
 // such pictures are in the program tests (tests/program/metafont_test.cc).
 
 #include "metafont/metafont_cost.h"
-#include "metafont/metafont_cost_thread.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "metafont/metafont_cost_thread.h"
 #include "metafont/metafont_limits.h"
 
 namespace vardek {

@@ -245,7 +245,10 @@ TEST(Bounds, WarningsSayWhatMetafontWillMakeOfTheFile) {
     std::string warning;  // empty: none
   } cases[] = {
       {"a square at 173 mm", square, {}, "173", ""},
-      {"a square at 174 mm", square, {}, "174",
+      {"a square at 174 mm",
+       square,
+       {},
+       "174",
        too_big + "mit dem Stift reicht es 174.150 mm weit, hoechstens 173.355 mm gehen (kleinere Zeichnungshoehe "
                  "oder niedrigere Aufloesung)\n"},
       {"a pen of 10 mm at 168 mm", square, {"-p", "10"}, "168", ""},
@@ -261,15 +264,23 @@ TEST(Bounds, WarningsSayWhatMetafontWillMakeOfTheFile) {
       {"shaded 30 % at 150 mm", "IN;SP1;FT10,30;PA0,0;RA1000,1000;", {"-p", "0.05"}, "150", ""},
       {"shaded 30 % at 160 mm", "IN;SP1;FT10,30;PA0,0;RA1000,1000;", {"-p", "0.05"}, "160", no_memory},
       {"PCL pattern 6 at 170 mm", "IN;SP1;FT21,6;PA0,0;RA1000,1000;", {"-p", "0.05"}, "170", no_memory},
-      {"a pen of 0.05 mm given by PW", "IN;SP1;PW0.05;FT10,50;PA0,0;RA6000,6000;", {"-p", "0.05"}, "150",
+      {"a pen of 0.05 mm given by PW",
+       "IN;SP1;PW0.05;FT10,50;PA0,0;RA6000,6000;",
+       {"-p", "0.05"},
+       "150",
        no_memory},
       {"420 shaded rectangles on top of each other",
-       rectangles(420, [](int i) { return std::string(i == 0 ? "FT10,50;" : ""); }), {"-p", "0.05"}, "170",
+       rectangles(420, [](int i) { return std::string(i == 0 ? "FT10,50;" : ""); }),
+       {"-p", "0.05"},
+       "170",
        no_memory},
       // Each cull walks METAFONT's whole picture: many culls over a big
       // picture take minutes.
       {"3000 rectangles in PCL patterns",
-       rectangles(3000, [](int i) { return "FT21," + std::to_string(i % 6 + 1) + ";"; }), {}, "170", slow},
+       rectangles(3000, [](int i) { return "FT21," + std::to_string(i % 6 + 1) + ";"; }),
+       {},
+       "170",
+       slow},
       {"3000 lines", lines_and_turns(3000, 0), {}, "170", ""},
       {"3000 lines, then 1000 turns between white and black ink", lines_and_turns(3000, 1000), {}, "170", slow},
       {"the same at 100 mm, whose picture fits the cache", lines_and_turns(3000, 1000), {}, "100", ""},
