@@ -3,6 +3,8 @@
 
 #include "app/messages.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "app/console.h"
@@ -97,12 +99,23 @@ std::string beyond_reach(double reach_mm) {
          " mm gehen (kleinere Zeichnungshoehe oder niedrigere Aufloesung)\n";
 }
 
-std::string beyond_memory(double fill_words) {
-  return "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: die Flaechen brauchen etwa " +
-         std::to_string(static_cast<std::uint64_t>(fill_words)) + " Worte Hauptspeicher, " +
+std::string beyond_memory(double words) {
+  return "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: das Bild braucht etwa " +
+         std::to_string(static_cast<std::uint64_t>(words)) + " Worte Hauptspeicher, " +
          std::to_string(kMetafontMainMemory) +
          " sind vorhanden (kleinere Zeichnungshoehe, niedrigere Aufloesung oder mehr Speicher: "
          "main_memory=8000000)\n";
+}
+
+std::string slow(double seconds) {
+  // Seconds up to two minutes, minutes up to two hours, then hours.
+  const double minutes = seconds / 60, hours = minutes / 60;
+  const std::string time = seconds < 120   ? std::to_string(std::lround(seconds)) + " Sekunden"
+                           : minutes < 120 ? std::to_string(std::lround(minutes)) + " Minuten"
+                                           : std::to_string(std::llround(std::min(hours, 1e9))) + " Stunden";
+  return "- Warnung: METAFONT braucht fuer das Zeichen bei 600 dpi wohl etwa " + time +
+         " (kleinere Zeichnungshoehe, niedrigere Aufloesung, weniger Schattierungen oder seltener Wechsel zwischen "
+         "weisser und schwarzer Tinte)\n";
 }
 
 InterruptNotice interrupted(const std::string& metafont) {

@@ -43,7 +43,9 @@ std::string written(WriteOutcome outcome, const std::string& metafont);
 
 // After a compact file is written: what METAFONT will make of it.
 std::string beyond_reach(double reach_mm);
-std::string beyond_memory(double fill_words);
+std::string beyond_memory(double words);
+// METAFONT compiles it, but slowly: for about `seconds`.
+std::string slow(double seconds);
 inline constexpr std::string_view kNoInk =
     "- Warnung: Die Zeichnung hinterlaesst keine Tinte (leere Datei, kein HPGL, Stift nur oben oder SP0)\n";
 

@@ -140,7 +140,11 @@ struct Passes {
     const CompactResult result = writer.write(drawing, &guard);
     if (report(result.outcome) != 0) return 1;
     if (result.beyond_reach()) console.print(message::beyond_reach(result.reach_mm));
-    if (result.beyond_memory()) console.print(message::beyond_memory(result.fill_words));
+    if (result.beyond_memory()) console.print(message::beyond_memory(result.metafont_words));
+    // A character METAFONT stops on takes no time worth a word.
+    if (result.slow() && !result.beyond_reach() && !result.beyond_memory()) {
+      console.print(message::slow(result.metafont_seconds));
+    }
     if (result.no_ink) console.print(message::kNoInk);
     return 0;
   }

@@ -12,6 +12,7 @@
 
 #include "geometry/polygon_fill.h"
 #include "metafont/cull_policy.h"
+#include "metafont/ink_sample.h"
 #include "metafont/numbers.h"
 #include "platform/io_buffer.h"
 #include "store/path_store.h"
@@ -31,13 +32,33 @@ struct Piece {
   // A cull first: for a draw statement always; for a fill the one the cull
   // policy calls for, left out with the fill when the area leaves nothing.
   bool cull_before;
-  bool ends;  // the statement ends with this piece
-  std::uint32_t fill = kNoFill;
+  bool ends;           // the statement ends with this piece
   bool erase = false;  // undraw, unfill
   // A cull that must come, whatever the area leaves: the ink turns from
   // drawing to erasing or back (cull_policy.h).
   bool fold = false;
+  std::uint32_t fill = kNoFill;
+  // For the estimate of METAFONT's work: which of the chunk's draw runs a
+  // draw statement falls in, the pen it is drawn with, its lines in this
+  // piece and how far they rise and fall in all, how far it begins from
+  // where the one before began (METAFONT goes there row by row), all in
+  // millimetres.
+  std::uint32_t run = 0;
   double pickup_mm = -1;  // when not negative, the pen picked up first
+  float pen_mm = 0;
+  std::uint32_t lines = 0;
+  float rise_mm = 0;
+  float travel_mm = 0;
+};
+
+// The ink of draw statements that follow each other with no cull or fill
+// between them (the first may come after a cull), for the estimate of
+// METAFONT's work: their spans joined, and the statements that end in it.
+struct DrawRun {
+  InkSpans ink;
+  bool cull_before = false;
+  bool erase = false;
+  double statements = 0;
 };
 
 // How a filled area is shaded (spacing 0: it is not): lines at each of
@@ -75,14 +96,15 @@ inline ShadeStyle pattern_shade(int pattern, double pen) {
 }
 
 // A filled area on its way out: its contours in thousandths of a
-// millimetre, then its bands, whose text goes out before the chunk's text
-// from `text_at` on. Or, when shaded, the lines of its shade (in pairs of
-// ends) with the numbers of the lines a cull comes before. A cull before
-// it is left out with it when it leaves nothing, unless it is a fold,
-// which the writer then writes before whatever comes next.
+// millimetre, then its bands and their ink, whose text goes out before the
+// chunk's text from `text_at` on. Or, when shaded, the lines of its shade
+// (in pairs of ends) with the numbers of the lines a cull comes before. A
+// cull before it is left out with it when it leaves nothing, unless it is
+// a fold, which the writer then writes before whatever comes next.
 struct FillJob {
   std::vector<GridRing> rings;
   std::vector<std::vector<GridRing>> bands;
+  std::vector<InkSpans> band_ink;
   bool cull_before = false;
   std::size_t text_at = 0;
   bool fold = false;
@@ -114,9 +136,9 @@ inline char* append_pickup(char* out, double mm) {
 // "undraw ", ";\n".
 inline constexpr std::size_t kMaxPieceChars = kCullStatement.size() + kMaxPickupChars + 7 + 2;
 
-// Records read from the spool, cut into pieces of statements, and their
-// text. Record 0 is a copy of the record before the chunk, where a path
-// that goes on in a new statement begins.
+// Records read from the spool, cut into pieces of statements, their text
+// and the ink of their draw statements. Record 0 is a copy of the record before the
+// chunk, where a path that goes on in a new statement begins.
 struct Chunk {
   static constexpr std::size_t kRecords = 8192;
   IoBuffer records{(kRecords + 1) * kMaxPathRecordSize};
@@ -125,6 +147,8 @@ struct Chunk {
   std::size_t piece_count = 0;
   IoBuffer text{(kRecords + 1) * (kMaxPointChars + kMaxPieceChars)};
   std::size_t text_size = 0;
+  std::vector<DrawRun> runs;  // the first run_count of them; more are kept for later chunks
+  std::size_t run_count = 0;
   std::vector<FillJob> fills;
 };
 

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "metafont/compact_chunk.h"
-#include "metafont/fill_memory.h"
 #include "metafont/fill_text.h"
+#include "metafont/metafont_cost.h"
+#include "metafont/metafont_cost_thread.h"
 #include "metafont/numbers.h"
 #include "metafont/shade_text.h"
 #include "metafont/statement_cutter.h"
@@ -33,41 +34,62 @@ std::size_t number_width(double value) {
   return static_cast<std::size_t>(format_precise_millimetres(text, std::fabs(value)) - text) + 1;
 }
 
-// What the writing thread keeps from fill to fill.
-struct FillWriting {
-  FillMemory& memory;
-  // A fold that a fill which left nothing leaves for what follows.
+// What the writing thread keeps from chunk to chunk: what METAFONT's work
+// comes to so far, and a fold that a fill which left nothing leaves for
+// what follows.
+struct ChunkWriting {
+  MetafontWork& cost;
   bool fold_due = false;
 };
 
-// Writes text of a chunk's statements, after the fold that is due (unless
-// the text begins with a cull).
-void write_statements_text(OutputFile& out, const char* text, std::size_t size, FillWriting& w) {
-  if (size == 0) return;
-  if (w.fold_due && std::string_view(text, size).substr(0, kCullStatement.size()) != kCullStatement) {
+// Writes the text of the draw statements of pieces [first, end), from
+// `from` to `to` in the chunk's text, after the fold that is due (unless
+// they begin with a cull, which does for both).
+void write_draws(const Chunk& chunk, std::size_t first, std::size_t end, std::size_t from, std::size_t to,
+                 OutputFile& out, ChunkWriting& w) {
+  if (to == from) return;
+  const Piece& piece = chunk.pieces[first];
+  if (w.fold_due && !(piece.index == 0 && piece.cull_before)) {
     out.write(kCullStatement);
+    w.cost.cull();
   }
   w.fold_due = false;
-  out.write_block(text, size);
+  // What they draw, run by run, for the estimate of METAFONT's work.
+  for (std::uint32_t r = piece.run; r <= chunk.pieces[end - 1].run; ++r) {
+    const DrawRun& run = chunk.runs[r];
+    if (run.cull_before) w.cost.cull();
+    w.cost.ink(run.ink, run.erase);
+    w.cost.statements(run.statements);
+  }
+  out.write_block(chunk.text.data() + from, to - from);
 }
 
-// Writes a chunk's text with its fills in their places, and counts the
-// fills' bands towards METAFONT's memory.
-void write_chunk(Chunk& chunk, OutputFile& out, FillWriting& w) {
-  std::size_t at = 0;
-  for (FillJob& fill : chunk.fills) {
-    write_statements_text(out, chunk.text.data() + at, fill.text_at - at, w);
-    if (w.fold_due) fill.cull_before = fill.fold = true;
-    const bool filled = write_fill(out, fill);
-    const bool shaded = write_shade(out, fill);
-    w.fold_due = !filled && !shaded && fill.fold;
-    for (const std::vector<GridRing>& band : fill.bands) w.memory.add(band);
-    fill.bands = std::vector<std::vector<GridRing>>();
-    fill.lines = std::vector<GridPoint>();
-    fill.rings = std::vector<GridRing>();
+// Writes a filled or shaded area (after the fold that is due) and lets its
+// contours and lines go.
+void write_area(FillJob& fill, OutputFile& out, ChunkWriting& w) {
+  if (w.fold_due) fill.cull_before = fill.fold = true;
+  const bool filled = write_fill(out, fill, w.cost);
+  const bool shaded = write_shade(out, fill, w.cost);
+  w.fold_due = !filled && !shaded && fill.fold;
+  fill.bands = std::vector<std::vector<GridRing>>();
+  fill.band_ink = std::vector<InkSpans>();
+  fill.lines = std::vector<GridPoint>();
+  fill.rings = std::vector<GridRing>();
+}
+
+// Writes a chunk's text with its areas in their places.
+void write_chunk(Chunk& chunk, OutputFile& out, ChunkWriting& w) {
+  std::size_t at = 0;     // in the chunk's text
+  std::size_t draws = 0;  // the first piece of the draw statements not yet written
+  for (std::size_t k = 0; k < chunk.piece_count; ++k) {
+    if (chunk.pieces[k].fill == Piece::kNoFill) continue;
+    FillJob& fill = chunk.fills[chunk.pieces[k].fill];
+    write_draws(chunk, draws, k, at, fill.text_at, out, w);
+    write_area(fill, out, w);
     at = fill.text_at;
+    draws = k + 1;
   }
-  write_statements_text(out, chunk.text.data() + at, chunk.text_size - at, w);
+  write_draws(chunk, draws, chunk.piece_count, at, chunk.text_size, out, w);
 }
 
 // Reads the paths back chunk by chunk and cuts them into statements, for
@@ -75,10 +97,10 @@ void write_chunk(Chunk& chunk, OutputFile& out, FillWriting& w) {
 // Stops reading when the file cannot be written. Returns the number of
 // records read back.
 std::uint64_t write_statements(PathStore& store, StatementCutter& cutter, OrderedPool<Chunk>& pool, OutputFile& out,
-                               FillWriting& fills) {
+                               ChunkWriting& writing) {
   const std::size_t size = store.record_size();
   auto write_oldest = [&] {
-    write_chunk(pool.oldest(), out, fills);
+    write_chunk(pool.oldest(), out, writing);
     pool.release();
   };
   std::uint64_t loaded = 0;
@@ -113,14 +135,17 @@ struct CompactWriter::Pass {
   double mm_per_unit = 0;
   FillGrid grid;
   double budget_mm = 0;  // of the cull policy and of fill bands
+  std::optional<InkSampler> sampler;
+  bool helpers = false;  // the pass has helper threads
   std::optional<OrderedPool<Chunk>> pool;
 
   // Two chunks per helper keep each one busy while this thread works.
   template <typename Numbers>
-  void make_pool(const Numbers& numbers, std::size_t widest_number, unsigned helpers) {
+  void make_pool(const Numbers& numbers, const RecordScale& scale, std::size_t widest_number, unsigned helpers) {
     const StatementFormat<Numbers> format{
         numbers, points_per_line(widest_number),
-        BandLimits{kMaxFillPoints, static_cast<std::int64_t>(budget_mm * 1000), kMinBandThousandths}};
+        BandLimits{kMaxFillPoints, static_cast<std::int64_t>(budget_mm * 1000), kMinBandThousandths}, scale,
+        &*sampler};
     pool.emplace(helpers, 2, [format](Chunk& chunk) { format.format(chunk); });
   }
 };
@@ -133,6 +158,7 @@ CompactWriter::CompactWriter(const Character& character, PathStore& store, unsig
   helpers = pass_helpers(store.record_count(), Chunk::kRecords, helpers);
   auto pass = std::make_unique<Pass>();
   pass->budget_mm = cull_budget_mm(character.height_mm);
+  pass->helpers = helpers > 0;
   const double height = character.height_mm;
   const double depth = character.depth_mm();
   if (store.units() == PathUnits::kPlotterUnits) {
@@ -147,13 +173,16 @@ CompactWriter::CompactWriter(const Character& character, PathStore& store, unsig
     pass->width_mm = cs.width_mm;
     pass->width_text = millimetres_text(cs.width_mm);
     pass->mm_per_unit = cs.scale;
+    pass->sampler.emplace(pass->width_mm, height, depth);
+    const RecordScale scale{static_cast<double>(extent.min_x), static_cast<double>(extent.min_y), cs.scale, depth};
     const double widest = std::max(std::fabs(pass->width_mm), std::fabs(height));
-    pass->make_pool(ClassicNumbers{text, pass->shifted ? *pass->shifted : text, extent.min_x, extent.min_y},
+    pass->make_pool(ClassicNumbers{text, pass->shifted ? *pass->shifted : text, extent.min_x, extent.min_y}, scale,
                     number_width(widest) + 1, helpers);
   } else if (e.empty()) {
     pass->width_mm = height;
     pass->width_text = millimetres_text(character.height_mm);
-    pass->make_pool(PreciseNumbers{0, 0, 0, depth}, number_width(height), helpers);
+    pass->sampler.emplace(pass->width_mm, height, depth);
+    pass->make_pool(PreciseNumbers{0, 0, 0, depth}, RecordScale{}, number_width(height), helpers);
   } else {
     const double span_x = e.max_x - e.min_x;
     const double span_y = e.max_y - e.min_y;
@@ -162,7 +191,8 @@ CompactWriter::CompactWriter(const Character& character, PathStore& store, unsig
     pass->width_text = precise_millimetres_text(pass->width_mm);
     pass->mm_per_unit = scale;
     pass->grid = FillGrid{e.min_x, e.min_y, scale * 1000, character.depth_thousandths};
-    pass->make_pool(PreciseNumbers{e.min_x, e.min_y, scale, depth},
+    pass->sampler.emplace(pass->width_mm, height, depth);
+    pass->make_pool(PreciseNumbers{e.min_x, e.min_y, scale, depth}, RecordScale{e.min_x, e.min_y, scale, depth},
                     number_width(std::max(std::fabs(pass->width_mm), std::fabs(height))), helpers);
   }
   pass_ = std::move(pass);
@@ -180,10 +210,14 @@ CompactResult CompactWriter::write(const FileIdentity& drawing, InterruptGuard* 
       character_, pass.width_text, drawing, guard, store_, store_.record_count(), [&](OutputFile& out) {
         StatementCutter cutter(store_.units(), pass.mm_per_unit, CullPolicy(pass.budget_mm, character_.pen.mm),
                                pass.grid, character_.pen.mm, max_shade_lines_);
-        FillMemory memory(pass.width_mm, character_.height_mm);
-        FillWriting fills{memory};
-        const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, fills);
-        result.fill_words = memory.words();
+        // With helpers, the estimate of METAFONT's work has a thread too.
+        MetafontCostThread work(*pass.sampler, pass.helpers);
+        ChunkWriting writing{work};
+        const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, writing);
+        const MetafontCost& cost = work.finish();
+        result.metafont_words = cost.words();
+        result.metafont_seconds = cost.seconds();
+        result.metafont_counts = cost.counts();
         widest_pen_mm = cutter.widest_pen_mm();
         drew = cutter.drew();
         return loaded;

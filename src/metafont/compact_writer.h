@@ -13,6 +13,7 @@
 #include "metafont/compact_layout.h"
 #include "metafont/cull_policy.h"
 #include "metafont/file_frame.h"
+#include "metafont/metafont_cost.h"
 #include "metafont/metafont_limits.h"
 #include "platform/files.h"
 #include "store/path_store.h"
@@ -23,14 +24,18 @@ namespace vardek {
 // METAFONT will make of it at 600 dpi.
 struct CompactResult {
   WriteOutcome outcome = WriteOutcome::kNoHeight;
-  double reach_mm = 0;    // how far the character reaches from its origin, its widest pen included
-  double fill_words = 0;  // main memory the fills need, as far as it can be estimated
-  bool no_ink = false;    // the drawing left nothing to draw, or only erasing ink
+  double reach_mm = 0;                   // how far the character reaches from its origin, its widest pen included
+  double metafont_words = 0;             // main memory METAFONT needs at the peak, estimated (metafont_cost.h)
+  double metafont_seconds = 0;           // the time METAFONT takes, estimated
+  MetafontCost::Counts metafont_counts;  // what the estimates are made of
+  bool no_ink = false;                   // the drawing left nothing to draw, or only erasing ink
 
   // METAFONT will not compile the character as it stands: too big with its
-  // pen, or fills beyond its memory.
+  // pen, or beyond its memory.
   bool beyond_reach() const { return !(reach_mm < kMaxMetafontMm); }
-  bool beyond_memory() const { return fill_words > kMetafontMainMemory; }
+  bool beyond_memory() const { return metafont_words > kMetafontMainMemory; }
+  // METAFONT will take long over it.
+  bool slow() const { return metafont_seconds > kSlowMetafontSeconds; }
 };
 
 // The pass in two steps, as ClassicWriter's (classic_writer.h): the

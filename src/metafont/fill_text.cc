@@ -54,23 +54,36 @@ char* append_grid_point(char* out, GridPoint p) {
   return out;
 }
 
-void cut_fill(FillJob& job, const BandLimits& limits) {
+void cut_fill(FillJob& job, const BandLimits& limits, const InkSampler& sampler) {
   job.bands.clear();
-  print_contours(job.rings, limits, [&](const std::vector<GridRing>& band) { job.bands.push_back(band); });
+  job.band_ink.clear();
+  print_contours(job.rings, limits, [&](const std::vector<GridRing>& band) {
+    job.bands.push_back(band);
+    sampler.fill(band, job.band_ink.emplace_back());
+  });
   job.rings = std::vector<GridRing>();
 }
 
-bool write_fill(OutputFile& out, const FillJob& job) {
+bool write_fill(OutputFile& out, const FillJob& job, MetafontWork& cost) {
   bool first_band = true;
-  for (const std::vector<GridRing>& band : job.bands) {
+  for (std::size_t i = 0; i < job.bands.size(); ++i) {
+    const std::vector<GridRing>& band = job.bands[i];
+    if (first_band && job.cull_before) {
+      out.write(kCullStatement);
+      cost.cull();
+    }
     if (first_band) {
-      if (job.cull_before) out.write(kCullStatement);
       out.write(kFillBegin);
     } else {
       out.write(kCullStatement);
+      cost.cull();
     }
     first_band = false;
-    for (const GridRing& ring : band) write_contour(out, ring, job.erase);
+    for (const GridRing& ring : band) {
+      write_contour(out, ring, job.erase);
+      cost.statements(1);
+    }
+    cost.ink(job.band_ink[i], job.erase);
   }
   if (!first_band) out.write(kFillEnd);
   return !first_band;

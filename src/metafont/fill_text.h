@@ -7,6 +7,7 @@
 
 #include "geometry/polygon_fill.h"
 #include "metafont/compact_chunk.h"
+#include "metafont/metafont_work.h"
 #include "platform/output_file.h"
 
 namespace vardek {
@@ -19,16 +20,17 @@ inline constexpr std::size_t kMaxGridPointChars = 64;
 // three decimals, at `out` (room for kMaxGridPointChars); returns the end.
 char* append_grid_point(char* out, GridPoint p);
 
-// Cuts the area's contours into bands as print_contours does and lets the
-// contours go (on a helper thread).
-void cut_fill(FillJob& job, const BandLimits& limits);
+// Cuts the area's contours into bands as print_contours does, works out
+// each band's ink as `sampler` samples it, and lets the contours go (on a
+// helper thread).
+void cut_fill(FillJob& job, const BandLimits& limits, const InkSampler& sampler);
 
 // Writes the fill statements of an area, band by band: the cull due before
 // it, the group's beginning, a cull between bands, each contour a
 // "fill (x,y)--...--cycle;" ("unfill" when the area erases) on lines of at most kMaxLineChars characters,
 // the group's end. An area without bands writes nothing. Returns whether
-// it wrote anything.
-bool write_fill(OutputFile& out, const FillJob& job);
+// it wrote anything. `cost` learns of each cull, band's ink and statement.
+bool write_fill(OutputFile& out, const FillJob& job, MetafontWork& cost);
 
 }  // namespace vardek
 

@@ -14,6 +14,12 @@
 
 namespace vardek {
 
+namespace {
+
+Point millimetres(GridPoint p) { return {static_cast<double>(p.x) / 1000, static_cast<double>(p.y) / 1000}; }
+
+}  // namespace
+
 bool cut_shade(FillJob& job) {
   const ShadeStyle& shade = job.shade;
   if (!(shade.spacing > 0)) return false;
@@ -46,8 +52,11 @@ bool cut_shade(FillJob& job) {
   return true;
 }
 
-bool write_shade(OutputFile& out, const FillJob& job) {
-  if (!job.lines.empty() && job.cull_before) out.write(kCullStatement);
+bool write_shade(OutputFile& out, const FillJob& job, MetafontWork& cost) {
+  if (!job.lines.empty() && job.cull_before) {
+    out.write(kCullStatement);
+    cost.cull();
+  }
   char pickup[kMaxPickupChars];
   out.write(pickup, static_cast<std::size_t>(append_pickup(pickup, job.pickup_mm) - pickup));
   if (job.lines.empty()) return false;
@@ -56,6 +65,7 @@ bool write_shade(OutputFile& out, const FillJob& job) {
   for (std::size_t k = 0; k * 2 + 1 < job.lines.size(); ++k) {
     if (next_cull < job.line_culls.size() && job.line_culls[next_cull] == k) {
       out.write(kCullStatement);
+      cost.cull();
       ++next_cull;
     }
     char text[2 * kMaxGridPointChars + 16];
@@ -69,6 +79,8 @@ bool write_shade(OutputFile& out, const FillJob& job) {
     end = append_text(end, std::string_view(second, second_size));
     end = append_text(end, ";\n");
     out.write(text, static_cast<std::size_t>(end - text));
+    cost.line(millimetres(job.lines[2 * k]), millimetres(job.lines[2 * k + 1]), job.shade.pen / 1000, false);
+    cost.statements(1);
   }
   out.write(kShadeEnd);
   return true;

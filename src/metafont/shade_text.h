@@ -8,6 +8,7 @@
 #define VARDEK_METAFONT_SHADE_TEXT_H_
 
 #include "metafont/compact_chunk.h"
+#include "metafont/metafont_work.h"
 #include "platform/output_file.h"
 
 namespace vardek {
@@ -33,8 +34,9 @@ bool cut_shade(FillJob& job);
 // Writes the lines of a shade: the cull due before it, the pickup of its
 // pen, the group's beginning, each line a "draw (x,y)--(x,y);" after the
 // cull due before it, the group's end. A shade without lines writes only
-// its pickup. Returns whether it wrote lines.
-bool write_shade(OutputFile& out, const FillJob& job);
+// its pickup. Returns whether it wrote lines. `cost` learns of each cull
+// and line.
+bool write_shade(OutputFile& out, const FillJob& job, MetafontWork& cost);
 
 }  // namespace vardek
 

@@ -39,8 +39,10 @@ void StatementCutter::cut(Chunk& chunk) {
   chunk.piece_count = 0;
   chunk.fills.clear();
   if (points_ > 0) {
-    // The statement under way goes on in this chunk.
-    chunk.pieces[chunk.piece_count++] = {1, 0, static_cast<std::uint32_t>(points_), false, false};
+    // The statement under way goes on in this chunk, in the same ink.
+    Piece& piece = chunk.pieces[chunk.piece_count++] = {1, 0, static_cast<std::uint32_t>(points_), false, false};
+    piece.erase = tone_ == kEraseTone;
+    piece.pen_mm = static_cast<float>(pen_mm_);
   }
   const char* records = chunk.records.data();
   double y_before = decode_record(records, units_).y;
@@ -69,16 +71,22 @@ void StatementCutter::cut(Chunk& chunk) {
     const double y = decode_record(records + r * size, units_).y;
     if (!line || points_ == 0) {
       if (points_ > 0) end_statement(chunk);
-      begin_statement(chunk, r);
+      begin_statement(chunk, r, y);
     } else if (points_ == kMaxPathPoints) {
       // The path goes on in a new statement, from the point it got to
       // (record 0 holds it when that was the chunk before's last).
       end_statement(chunk);
-      begin_statement(chunk, r - 1);
+      begin_statement(chunk, r - 1, y_before);
       add_point(chunk);
     }
     add_point(chunk);
-    if (line) culls_.add_line(std::fabs(y - y_before) * mm_per_unit_);
+    if (line) {
+      const double rise = std::fabs(y - y_before) * mm_per_unit_;
+      culls_.add_line(rise);
+      Piece& piece = chunk.pieces[chunk.piece_count - 1];
+      ++piece.lines;
+      piece.rise_mm += static_cast<float>(rise);
+    }
     y_before = y;
   }
 }
@@ -106,14 +114,17 @@ void StatementCutter::take_culls(Piece& piece, bool erasing) {
 
 void StatementCutter::take_pen(Piece& piece) {
   culls_.set_pen(pen_mm_);
+  piece.pen_mm = static_cast<float>(pen_mm_);
   widest_mm_ = std::max(widest_mm_, pen_mm_);
   if (pen_text_ == held_text_) return;
   held_text_ = pen_text_;
   piece.pickup_mm = pen_mm_;
 }
 
-void StatementCutter::begin_statement(Chunk& chunk, std::uint32_t first) {
+void StatementCutter::begin_statement(Chunk& chunk, std::uint32_t first, double y) {
   Piece& piece = chunk.pieces[chunk.piece_count++] = {first, 0, 0, false, false};
+  piece.travel_mm = static_cast<float>(std::fabs(y - start_y_) * mm_per_unit_);
+  start_y_ = y;
   piece.erase = tone_ == kEraseTone;
   take_culls(piece, piece.erase);
   // A draw statement writes whichever cull comes.

@@ -80,7 +80,8 @@ class StatementCutter {
   void take_culls(Piece& piece, bool erasing);
   // The pen before a statement drawn with it.
   void take_pen(Piece& piece);
-  void begin_statement(Chunk& chunk, std::uint32_t first);
+  // A draw statement from record `first`, whose y is `y`.
+  void begin_statement(Chunk& chunk, std::uint32_t first, double y);
   void add_point(Chunk& chunk) {
     ++chunk.pieces[chunk.piece_count - 1].count;
     ++points_;
@@ -97,6 +98,7 @@ class StatementCutter {
   CullPolicy culls_;
   FillGrid grid_;
   std::size_t points_ = 0;  // of the statement under way; 0 when none is
+  double start_y_ = 0;      // of the statement before
   bool filling_ = false;    // a fill is under way, its contours in rings_
   std::vector<GridRing> rings_;
   // The ink.

@@ -59,10 +59,27 @@ TEST(Messages, WarningsGiveTheirFigures) {
   EXPECT_EQ(message::beyond_reach(173.4567),
             "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi nicht: mit dem Stift reicht es 173.457 mm "
             "weit, hoechstens 173.355 mm gehen (kleinere Zeichnungshoehe oder niedrigere Aufloesung)\n");
-  EXPECT_EQ(message::beyond_memory(6000000.9),
-            "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: die Flaechen brauchen etwa 6000000 "
-            "Worte Hauptspeicher, 5000000 sind vorhanden (kleinere Zeichnungshoehe, niedrigere Aufloesung oder mehr "
-            "Speicher: main_memory=8000000)\n");
+  EXPECT_EQ(
+      message::beyond_memory(6000000.9),
+      "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: das Bild braucht etwa 6000000 "
+      "Worte Hauptspeicher, 5000000 sind vorhanden (kleinere Zeichnungshoehe, niedrigere Aufloesung oder mehr "
+      "Speicher: main_memory=8000000)\n");
+}
+
+TEST(Messages, ASlowCharacterIsWarnedOfInSecondsMinutesOrHours) {
+  const std::string start = "- Warnung: METAFONT braucht fuer das Zeichen bei 600 dpi wohl etwa ";
+  const std::string end =
+      " (kleinere Zeichnungshoehe, niedrigere Aufloesung, weniger Schattierungen oder seltener Wechsel zwischen "
+      "weisser und schwarzer Tinte)\n";
+  // Seconds below two minutes, minutes below two hours, rounded.
+  const struct {
+    double seconds;
+    const char* time;
+  } cases[] = {
+      {30.4, "30 Sekunden"}, {119.4, "119 Sekunden"}, {120, "2 Minuten"},    {150, "3 Minuten"},
+      {7199, "120 Minuten"}, {7200, "2 Stunden"},     {1e7, "2778 Stunden"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(message::slow(c.seconds), start + c.time + end) << c.seconds;
 }
 
 TEST(Messages, OutOfMemoryEndsTheDotsOfAPass) {

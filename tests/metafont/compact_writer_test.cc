@@ -487,8 +487,15 @@ TEST(WriteCompact, GivesTheFiguresOfWhatMetafontWillMake) {
     ASSERT_EQ(result.outcome, WriteOutcome::kWritten) << c.name;
     EXPECT_NEAR(result.reach_mm, c.reach_mm, 1e-9) << c.name;
     EXPECT_EQ(result.beyond_reach(), c.beyond_reach) << c.name;
-    EXPECT_EQ(result.beyond_memory(), c.beyond_memory) << c.name << ": " << result.fill_words << " words";
-    EXPECT_EQ(result.fill_words > 0, c.fill) << c.name;
+    EXPECT_EQ(result.beyond_memory(), c.beyond_memory) << c.name << ": " << result.metafont_words << " words";
+    // The ink crosses every row METAFONT takes of the character: two edges
+    // a row for the line, one for each side of the fill.
+    if (c.ink) {
+      EXPECT_GT(result.metafont_words, kBaseWords + 2 * std::min(std::fabs(c.height), 173.0f) * 0.95 * kPixelsPerMm)
+          << c.name;
+    } else {
+      EXPECT_EQ(result.metafont_words, kBaseWords) << c.name;
+    }
     EXPECT_EQ(result.no_ink, !c.ink) << c.name;
     EXPECT_NE(test::read_file(f.settings.metafont_name).find("pickup pencircle scaled " + c.pen.text + "mm;"),
               std::string::npos)
@@ -891,6 +898,51 @@ TEST(WriteCompactInk, ShadesAreCulledAsThePolicySaysAndTheFileIsTheSameWithAnyNu
       }
     }
     EXPECT_GT(shades, 50u);
+  }
+}
+
+// The estimate of METAFONT's work takes each statement, its ink and each
+// cull in the order they are written, whoever worked the ink out: the
+// figures are the same with any number of helpers, also when the estimate
+// settles half way and stops working the picture out.
+TEST(WriteCompactInk, TheEstimateIsTheSameWithAnyNumberOfHelpers) {
+  for (const float height : {50.0f, 170.0f}) {
+    SCOPED_TRACE(height);
+    CompactResult first;
+    for (unsigned helpers : {0u, 1u, 3u}) {
+      SCOPED_TRACE(std::to_string(helpers) + " helpers");
+      InkFixture f;
+      // Lines across the whole height, in places that move about, with
+      // filled, shaded and erased squares and erased lines among them.
+      for (int i = 0; i < 100000; ++i) {
+        const double x = (i * 37) % 100;
+        f.line(x, 0, (x * 7 + 13) - std::floor((x * 7 + 13) / 100) * 100, 100);
+        if (i % 997 == 0) f.square(x / 2, x / 3, 20);
+        if (i % 1499 == 0) {
+          f.paths.set_ink(2, 0.5);
+          f.square(x / 3, x / 2, 30);
+          f.paths.set_ink(0, 1);
+        }
+        if (i % 1999 == 0) {
+          f.paths.set_ink(0, kEraseTone);
+          f.line(0, x, 100, x);
+          f.square(x / 2, x / 2, 5);
+          f.paths.set_ink(0, 1);
+        }
+      }
+      const CompactResult result = f.write({"0.05", 0.05}, height, helpers);
+      ASSERT_EQ(result.outcome, WriteOutcome::kWritten);
+      if (helpers == 0) first = result;
+      EXPECT_EQ(result.metafont_words, first.metafont_words);
+      EXPECT_EQ(result.metafont_seconds, first.metafont_seconds);
+      EXPECT_EQ(result.metafont_counts.culls, first.metafont_counts.culls);
+      EXPECT_EQ(result.metafont_counts.edges_culled, first.metafont_counts.edges_culled);
+      EXPECT_EQ(result.metafont_counts.edges_uncached, first.metafont_counts.edges_uncached);
+      EXPECT_EQ(result.metafont_counts.sort_steps, first.metafont_counts.sort_steps);
+      // At 170 mm the lines alone take METAFONT well beyond the time
+      // after which the estimate settles.
+      EXPECT_EQ(result.metafont_seconds > kSettledMetafontSeconds, height == 170.0f) << result.metafont_seconds;
+    }
   }
 }
 

@@ -13,18 +13,26 @@
 #include <vector>
 
 #include "metafont/compact_layout.h"
+#include "metafont/metafont_cost.h"
 #include "support/test_support.h"
 #include "support/written_text.h"
 
 namespace vardek {
 namespace {
 
-std::string text_of(const FillJob& job) {
-  return test::written_text([&](OutputFile& out) { write_fill(out, job); });
-}
-
 const std::string kBegin = "begingroup interim autorounding:=0; interim turningcheck:=0;\n";
 const std::string kCull = "cull currentpicture keeping (1,infinity);\n";
+
+std::string text_of(FillJob job) {
+  const InkSampler sampler(1000, 1000);
+  MetafontCost cost(sampler);
+  for (const std::vector<GridRing>& band : job.bands) sampler.fill(band, job.band_ink.emplace_back());
+  const std::string text = test::written_text([&](OutputFile& out) { write_fill(out, job, cost); });
+  // The estimate of METAFONT's work hears of every cull and contour.
+  EXPECT_EQ(cost.counts().culls, test::occurrences(text, kCull));
+  EXPECT_EQ(cost.counts().statements, test::occurrences(text, "fill ("));
+  return text;
+}
 
 TEST(FillText, WritesBandsAsGroupsOfContours) {
   const GridRing triangle = {{0, 0}, {10000, -5}, {5000, 8660}};
@@ -103,13 +111,19 @@ TEST(FillText, LongContoursGoOnOnIndentedLines) {
 }
 
 TEST(FillText, CutsAnAreaIntoBands) {
-  // Within the limits, one band; the contours are let go.
+  // Within the limits, one band; the contours are let go. Each band's ink
+  // is worked out with it: an edge in every pixel row its upright sides
+  // cross, 10 mm at 600 dpi on either side.
+  const InkSampler sampler(50, 50);
   FillJob job;
   job.rings = {{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}};
-  cut_fill(job, BandLimits{kMaxFillPoints, 1000000, kMinBandThousandths});
+  cut_fill(job, BandLimits{kMaxFillPoints, 1000000, kMinBandThousandths}, sampler);
   ASSERT_EQ(job.bands.size(), 1u);
   EXPECT_EQ(job.bands[0].size(), 1u);
   EXPECT_TRUE(job.rings.empty());
+  ASSERT_EQ(job.band_ink.size(), 1u);
+  EXPECT_NEAR(job.band_ink[0].edges, 2 * 10 * 600 / 25.4, 2);
+  EXPECT_EQ(job.band_ink[0].path_points, 4u);
   // A disc whose edges rise and fall beyond the budget: bands.
   FillJob disc;
   disc.rings.emplace_back();
@@ -117,8 +131,13 @@ TEST(FillText, CutsAnAreaIntoBands) {
     const double a = 2 * 3.141592653589793 * k / 400;
     disc.rings[0].push_back({std::llround(20000 + 10000 * std::cos(a)), std::llround(20000 + 10000 * std::sin(a))});
   }
-  cut_fill(disc, BandLimits{kMaxFillPoints, 5000, kMinBandThousandths});
+  cut_fill(disc, BandLimits{kMaxFillPoints, 5000, kMinBandThousandths}, sampler);
   EXPECT_GT(disc.bands.size(), 1u);
+  // Its bands together cross the disc's rows twice, as the disc would.
+  ASSERT_EQ(disc.band_ink.size(), disc.bands.size());
+  double edges = 0;
+  for (const InkSpans& ink : disc.band_ink) edges += ink.edges;
+  EXPECT_NEAR(edges, 2 * 20 * 600 / 25.4, 4);
 }
 
 }  // namespace

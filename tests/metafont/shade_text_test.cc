@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "metafont/cull_policy.h"
+#include "metafont/metafont_cost.h"
 #include "support/test_support.h"
 #include "support/written_text.h"
 
@@ -18,7 +19,13 @@ namespace vardek {
 namespace {
 
 std::string text_of(const FillJob& job) {
-  return test::written_text([&](OutputFile& out) { write_shade(out, job); });
+  const InkSampler sampler(1000, 1000);
+  MetafontCost cost(sampler);
+  const std::string text = test::written_text([&](OutputFile& out) { write_shade(out, job, cost); });
+  // The estimate of METAFONT's work hears of every cull and line.
+  EXPECT_EQ(cost.counts().culls, test::occurrences(text, "cull currentpicture keeping (1,infinity);\n"));
+  EXPECT_EQ(cost.counts().statements, test::occurrences(text, "draw ("));
+  return text;
 }
 
 // A job for a square of `side` thousandths at (x0, y0), shaded `spacing`

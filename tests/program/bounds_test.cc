@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,41 @@ std::string comb(int teeth) {
     const int x = i / 3 * 8;
     return i % 3 == 0 ? std::pair{x, 1000} : i % 3 == 1 ? std::pair{x + 4, 1000} : std::pair{x + 4, 10};
   });
+}
+
+// `count` lines between points of a square of 10000 units that a fixed
+// generator picks, then `turns` short lines, every other one in the white
+// pen: the ink turns from black to white and back before each.
+std::string lines_and_turns(int count, int turns) {
+  std::uint32_t state = 1;
+  auto next = [&state](int n) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state & 0x7fffffffu) >> 8) % n;
+  };
+  std::string t = "IN;SP1;";
+  for (int i = 0; i < count; ++i) {
+    const int x0 = next(10000), y0 = next(10000), x1 = next(10000), y1 = next(10000);
+    t += "PU" + std::to_string(x0) + "," + std::to_string(y0) + ";PD" + std::to_string(x1) + "," +
+         std::to_string(y1) + ";";
+  }
+  for (int i = 0; i < turns; ++i) {
+    const int x = next(9950), y = next(9950);
+    t += (i % 2 == 0 ? "SP0;PU" : "SP1;PU") + std::to_string(x) + "," + std::to_string(y) + ";PD" +
+         std::to_string(x + 50) + "," + std::to_string(y + 50) + ";";
+  }
+  return t;
+}
+
+// `count` rectangles of 9500 units, each a little off the one before, in
+// the fill type `fill(i)` gives the i-th (nothing: the one before's).
+std::string rectangles(int count, std::string (*fill)(int)) {
+  std::string t = "IN;SP1;";
+  for (int i = 0; i < count; ++i) {
+    const int x = i * 37 % 500, y = i * 53 % 500;
+    t += fill(i) + "PA" + std::to_string(x) + "," + std::to_string(y) + ";RA" + std::to_string(x + 9500) + "," +
+         std::to_string(y + 9500) + ";";
+  }
+  return t;
 }
 
 // Filled areas whose arithmetic once ran away: each run ends with a file
@@ -188,12 +224,15 @@ TEST(Bounds, InkBeyondTheBudgetStopsTheRunAndKeepsTheOldFile) {
 }
 
 // The console warns, with options, when METAFONT will not compile the
-// character at 600 dpi as it stands, and when the drawing left no ink;
-// the file is written and the status is 0. Whether METAFONT really fails
-// is proven in the METAFONT tests.
+// character at 600 dpi as it stands, when it will take long over it, and
+// when the drawing left no ink; the file is written and the status is 0.
+// Whether METAFONT really fails is proven in the METAFONT tests, and how
+// long it takes in bench/mf-cost.sh (the times are in bench/RESULTS.md).
 TEST(Bounds, WarningsSayWhatMetafontWillMakeOfTheFile) {
   const std::string too_big = "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi nicht: ";
   const std::string no_memory = "- Warnung: METAFONT uebersetzt das Zeichen bei 600 dpi wohl nicht: ";
+  const std::string slow = "- Warnung: METAFONT braucht fuer das Zeichen bei 600 dpi wohl etwa ";
+  const std::string shaded = "IN;SP1;FT10,50;PA0,0;RA1000,1000;";
   const std::string no_ink = "- Warnung: Die Zeichnung hinterlaesst keine Tinte (leere Datei, kein HPGL, "
                              "Stift nur oben oder SP0)\n";
   const std::string square = "IN;SP1;PA0,0;PD1000,0,1000,1000,0,1000,0,0;";
@@ -206,7 +245,10 @@ TEST(Bounds, WarningsSayWhatMetafontWillMakeOfTheFile) {
     std::string warning;  // empty: none
   } cases[] = {
       {"a square at 173 mm", square, {}, "173", ""},
-      {"a square at 174 mm", square, {}, "174",
+      {"a square at 174 mm",
+       square,
+       {},
+       "174",
        too_big + "mit dem Stift reicht es 174.150 mm weit, hoechstens 173.355 mm gehen (kleinere Zeichnungshoehe "
                  "oder niedrigere Aufloesung)\n"},
       {"a pen of 10 mm at 168 mm", square, {"-p", "10"}, "168", ""},
@@ -215,6 +257,33 @@ TEST(Bounds, WarningsSayWhatMetafontWillMakeOfTheFile) {
       {"a label slanted far", "IN;SP1;SL32767;LBHello\x03", {}, "10", too_big},
       {"a zigzag fill at 60 mm", zigzag, {}, "60", ""},
       {"a zigzag fill at 150 mm", zigzag, {}, "150", no_memory},
+      // A shade's lines stay in METAFONT's picture, two edges in each row
+      // for each line: with a thin pen they are many.
+      {"a rectangle shaded 50 % with a thin pen at 100 mm", shaded, {"-p", "0.05"}, "100", ""},
+      {"a rectangle shaded 50 % with a thin pen at 130 mm", shaded, {"-p", "0.05"}, "130", no_memory},
+      {"shaded 30 % at 150 mm", "IN;SP1;FT10,30;PA0,0;RA1000,1000;", {"-p", "0.05"}, "150", ""},
+      {"shaded 30 % at 160 mm", "IN;SP1;FT10,30;PA0,0;RA1000,1000;", {"-p", "0.05"}, "160", no_memory},
+      {"PCL pattern 6 at 170 mm", "IN;SP1;FT21,6;PA0,0;RA1000,1000;", {"-p", "0.05"}, "170", no_memory},
+      {"a pen of 0.05 mm given by PW",
+       "IN;SP1;PW0.05;FT10,50;PA0,0;RA6000,6000;",
+       {"-p", "0.05"},
+       "150",
+       no_memory},
+      {"420 shaded rectangles on top of each other",
+       rectangles(420, [](int i) { return std::string(i == 0 ? "FT10,50;" : ""); }),
+       {"-p", "0.05"},
+       "170",
+       no_memory},
+      // Each cull walks METAFONT's whole picture: many culls over a big
+      // picture take minutes.
+      {"3000 rectangles in PCL patterns",
+       rectangles(3000, [](int i) { return "FT21," + std::to_string(i % 6 + 1) + ";"; }),
+       {},
+       "170",
+       slow},
+      {"3000 lines", lines_and_turns(3000, 0), {}, "170", ""},
+      {"3000 lines, then 1000 turns between white and black ink", lines_and_turns(3000, 1000), {}, "170", slow},
+      {"the same at 100 mm, whose picture fits the cache", lines_and_turns(3000, 1000), {}, "100", ""},
       {"an empty file", "", {}, "10", no_ink},
       {"a PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20), {}, "10", no_ink},
       {"every pen up", "IN;SP1;PU100,100,200,200;", {}, "10", no_ink},
@@ -238,6 +307,10 @@ TEST(Bounds, WarningsSayWhatMetafontWillMakeOfTheFile) {
       EXPECT_EQ(after.find("Warnung"), std::string::npos) << after;
     } else {
       EXPECT_NE(after.find("\n" + c.warning), std::string::npos) << after;
+    }
+    // A character METAFONT will not compile takes no time worth a word.
+    if (c.warning != slow) {
+      EXPECT_EQ(after.find(slow), std::string::npos) << after;
     }
   }
 }

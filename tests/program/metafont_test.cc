@@ -443,7 +443,8 @@ TEST(Metafont, HostilePolygonsEndAndCompile) {
 }
 
 // The console's warnings come exactly when METAFONT fails: a character
-// too big with its pen, and a fill beyond METAFONT's main memory.
+// too big with its pen, fills beyond METAFONT's main memory, and a shade
+// whose lines METAFONT's picture cannot hold.
 TEST(Metafont, WarningsComeWhenMetafontFails) {
   REQUIRE_TOOLS("mf");
   const std::string square = "IN;SP1;PA0,0;PD1000,0,1000,1000,0,1000,0,0;";
@@ -469,6 +470,10 @@ TEST(Metafont, WarningsComeWhenMetafontFails) {
       {"a pen of 10 mm at 169 mm", square, {"-p", "10"}, "169", true},
       {"zigzag fills at 100 mm", zigzags, {}, "100", false},
       {"zigzag fills at 150 mm", zigzags, {}, "150", true},
+      // 1415 lines 0.1 mm apart: every row of METAFONT's picture keeps two
+      // edges for each line that crosses it, 3.36 million words at 100 mm.
+      {"a shade with a thin pen at 100 mm", "IN;SP1;FT10,50;PA0,0;RA1000,1000;", {"-p", "0.05"}, "100", false},
+      {"a shade with a thin pen at 130 mm", "IN;SP1;FT10,50;PA0,0;RA1000,1000;", {"-p", "0.05"}, "130", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
