@@ -32,6 +32,17 @@ Box extent(const Plot& p) {
   return ink;
 }
 
+// The plot's ink lies in `ink` and its pen stands at `pen`.
+void expect_label(const Plot& p, const Box& ink, Point pen, const std::string& name) {
+  const Box got = extent(p);
+  EXPECT_NEAR(got.low_x, ink.low_x, 1e-6) << name;
+  EXPECT_NEAR(got.low_y, ink.low_y, 1e-6) << name;
+  EXPECT_NEAR(got.high_x, ink.high_x, 1e-6) << name;
+  EXPECT_NEAR(got.high_y, ink.high_y, 1e-6) << name;
+  EXPECT_NEAR(p.position.x, pen.x, 1e-6) << name;
+  EXPECT_NEAR(p.position.y, pen.y, 1e-6) << name;
+}
+
 TEST(Hpgl2Labels, PlacesLabelsAsTheReferenceDoes) {
   // SI1,1: a character 400 x 400 plotter units in a cell 600 wide and 800
   // high; every label starts at (1000, 1000).
@@ -68,14 +79,7 @@ TEST(Hpgl2Labels, PlacesLabelsAsTheReferenceDoes) {
       {"CP; is CR and LF", "LBAB\x03" "CP;LBC\x03", {1000, 200, 2000, 1400}, {1600, 200}},
   };
   for (const auto& c : cases) {
-    const Plot p = plot(start + c.text, font.path);
-    const Box ink = extent(p);
-    EXPECT_NEAR(ink.low_x, c.ink.low_x, 1e-6) << c.name;
-    EXPECT_NEAR(ink.low_y, c.ink.low_y, 1e-6) << c.name;
-    EXPECT_NEAR(ink.high_x, c.ink.high_x, 1e-6) << c.name;
-    EXPECT_NEAR(ink.high_y, c.ink.high_y, 1e-6) << c.name;
-    EXPECT_NEAR(p.position.x, c.pen.x, 1e-6) << c.name;
-    EXPECT_NEAR(p.position.y, c.pen.y, 1e-6) << c.name;
+    expect_label(plot(start + c.text, font.path), c.ink, c.pen, c.name);
   }
 }
 
@@ -141,14 +145,7 @@ TEST(Hpgl2Labels, ProportionalSpacingFollowsEachCharactersWidth) {
        {2800, 1000}},
   };
   for (const auto& c : cases) {
-    const Plot p = plot(c.text, font.path);
-    const Box ink = extent(p);
-    EXPECT_NEAR(ink.low_x, c.ink.low_x, 1e-6) << c.name;
-    EXPECT_NEAR(ink.low_y, c.ink.low_y, 1e-6) << c.name;
-    EXPECT_NEAR(ink.high_x, c.ink.high_x, 1e-6) << c.name;
-    EXPECT_NEAR(ink.high_y, c.ink.high_y, 1e-6) << c.name;
-    EXPECT_NEAR(p.position.x, c.pen.x, 1e-6) << c.name;
-    EXPECT_NEAR(p.position.y, c.pen.y, 1e-6) << c.name;
+    expect_label(plot(c.text, font.path), c.ink, c.pen, c.name);
   }
 }
 
