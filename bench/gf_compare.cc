@@ -1,0 +1,67 @@
+// Compares METAFONT's pictures of one character, given as two METAFONT
+// files (compiled here, mode ljfour at 600 dpi times MAG) or two GF files,
+// and prints the figures of tests/support/gf_compare.h, a line each; the
+// comparison is tested in tests/support/gf_compare_test.cc.
+//
+// usage: gf_compare [--mag N] REFERENCE OTHER
+//
+// Each file ending in ".mf" is compiled in a scratch directory; anything
+// else is read as a GF file (then --mag only labels the resolution).
+// Exit status 0 when the figures were printed, 2 on a wrong call, 1 when a
+// file could not be compiled or read.
+
+#include "support/gf_compare.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+using vardek::test::Bitmap;
+
+Bitmap picture(const std::string& file, int mag, const vardek::test::ScratchDir& work) {
+  const bool source = file.size() > 3 && file.compare(file.size() - 3, 3, ".mf") == 0;
+  return source ? vardek::test::metafont_glyph(file, mag, work.path()) : vardek::test::read_gf(file);
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: gf_compare [--mag N] REFERENCE OTHER  (METAFONT files *.mf or GF files)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int mag = 1;
+  int first = 1;
+  if (argc == 5 && std::string(argv[1]) == "--mag") {
+    char* end = nullptr;
+    const long value = std::strtol(argv[2], &end, 10);
+    if (*end != '\0' || value < 1 || value > 6) return usage();
+    mag = static_cast<int>(value);
+    first = 3;
+  } else if (argc != 3) {
+    return usage();
+  }
+  try {
+    const vardek::test::ScratchDir work_a, work_b;
+    const Bitmap a = picture(argv[first], mag, work_a), b = picture(argv[first + 1], mag, work_b);
+    const vardek::test::GlyphComparison c = vardek::test::compare_glyphs(a, b);
+    std::printf("dpi %d\n", 600 * mag);
+    std::printf("black_reference %lld\n", static_cast<long long>(c.black_a));
+    std::printf("black_other %lld\n", static_cast<long long>(c.black_b));
+    std::printf("only_reference %lld\n", static_cast<long long>(c.only_a));
+    std::printf("only_other %lld\n", static_cast<long long>(c.only_b));
+    std::printf("changed_percent %.4f\n", 100 * c.changed_share());
+    std::printf("farthest_px %.3f\n", c.farthest());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gf_compare: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
