@@ -3,7 +3,7 @@
 // and prints the figures of tests/support/gf_compare.h, a line each; the
 // comparison is tested in tests/support/gf_compare_test.cc.
 //
-// usage: gf_compare [--mag N] REFERENCE OTHER
+// usage: gf_compare REFERENCE OTHER [--mag N]
 //
 // Each file ending in ".mf" is compiled in a scratch directory; anything
 // else is read as a GF file (then --mag only labels the resolution).
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -30,7 +31,7 @@ Bitmap picture(const std::string& file, int mag, const vardek::test::ScratchDir&
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: gf_compare [--mag N] REFERENCE OTHER  (METAFONT files *.mf or GF files)\n");
+  std::fprintf(stderr, "usage: gf_compare REFERENCE OTHER [--mag N]  (METAFONT files *.mf or GF files)\n");
   return 2;
 }
 
@@ -38,19 +39,23 @@ int usage() {
 
 int main(int argc, char** argv) {
   int mag = 1;
-  int first = 1;
-  if (argc == 5 && std::string(argv[1]) == "--mag") {
-    char* end = nullptr;
-    const long value = std::strtol(argv[2], &end, 10);
-    if (*end != '\0' || value < 1 || value > 6) return usage();
-    mag = static_cast<int>(value);
-    first = 3;
-  } else if (argc != 3) {
-    return usage();
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--mag" || arg.starts_with("--mag=")) {
+      const std::string value = arg == "--mag" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(6);
+      char* end = nullptr;
+      const long number = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || number < 1 || number > 6) return usage();
+      mag = static_cast<int>(number);
+    } else {
+      files.push_back(arg);
+    }
   }
+  if (files.size() != 2) return usage();
   try {
     const vardek::test::ScratchDir work_a, work_b;
-    const Bitmap a = picture(argv[first], mag, work_a), b = picture(argv[first + 1], mag, work_b);
+    const Bitmap a = picture(files[0], mag, work_a), b = picture(files[1], mag, work_b);
     const vardek::test::GlyphComparison c = vardek::test::compare_glyphs(a, b);
     std::printf("dpi %d\n", 600 * mag);
     std::printf("black_reference %lld\n", static_cast<long long>(c.black_a));

@@ -131,7 +131,9 @@ said() {
 options_for() {
   local binary=$1 tolerance=$2
   printf '%s\n' --standard
-  if [ -n "$tolerance" ] && "$binary" --help 2>&1 | grep -q -- '--tolerance'; then
+  local help
+  help=$("$binary" --help 2>&1 || true)
+  if [ -n "$tolerance" ] && [[ $help == *--tolerance* ]]; then
     printf '%s\n' "--tolerance=$tolerance"
   fi
 }

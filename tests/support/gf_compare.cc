@@ -87,29 +87,30 @@ enum GfCommand : std::uint32_t {
 // Paints the rows of the character whose boc command has just been read,
 // up to its eoc.
 void paint_character(GfBytes& in, Bitmap& bitmap, int min_m, int max_m, int min_n) {
-  int m = min_m;
-  int n = bitmap.min_y() + bitmap.height() - 1;
+  // Wide enough that no run of paints of a damaged file overflows them.
+  std::int64_t m = min_m;
+  std::int64_t n = bitmap.min_y() + bitmap.height() - 1;
   bool black = false;
   for (;;) {
     const std::uint32_t op = in.unsigned_number(1);
     if (op <= kPaint3) {
-      const int d = static_cast<int>(op < kPaint1 ? op : in.unsigned_number(static_cast<int>(op - kPaint1 + 1)));
-      if (black) {
+      const std::int64_t d = op < kPaint1 ? op : in.unsigned_number(static_cast<int>(op - kPaint1 + 1));
+      if (black && d > 0) {
         if (m + d - 1 > max_m || n < min_n)
           throw std::runtime_error("GF file paints outside its character's frame");
-        bitmap.set_run(m, m + d, n);
+        bitmap.set_run(static_cast<int>(m), static_cast<int>(m + d), static_cast<int>(n));
       }
       m += d;
       black = !black;
     } else if (op == kEoc) {
       return;
     } else if (op >= kSkip0 && op <= kSkip3) {
-      n -= 1 + static_cast<int>(op == kSkip0 ? 0 : in.unsigned_number(static_cast<int>(op - kSkip0)));
+      n -= 1 + (op == kSkip0 ? 0 : in.unsigned_number(static_cast<int>(op - kSkip0)));
       m = min_m;
       black = false;
     } else if (op >= kNewRow0 && op <= kNewRow164) {
       n -= 1;
-      m = min_m + static_cast<int>(op - kNewRow0);
+      m = std::int64_t{min_m} + (op - kNewRow0);
       black = true;
     } else if (op >= kXxx1 && op <= kXxx4) {
       in.skip(in.unsigned_number(static_cast<int>(op - kXxx1 + 1)));

@@ -76,22 +76,24 @@ TEST(DecodeGf, ReadsACharacterInABoc1Frame) {
 }
 
 TEST(DecodeGf, ReadsABocFrameLeftOfAndBelowTheOriginAndSkipsRows) {
-  // m -2..0, n -3..0: row 0 black at -2; row -1 skipped; row -2 white at
-  // -2, black at -1 and 0; row -3 black from -2 to 0, painted with paint1.
+  // m -2..0, n -4..0: row 0 black at -2; row -1 skipped; row -2 white at
+  // -2, black at -1 and 0; row -3 black from -2 to 0, painted with paint1;
+  // row -4 started at -1 (new_row_1), black there and at 0.
   const std::string gf = bytes({247, 131, 0,                                  // preamble
                                 67,  0,   0,   0,   'Z', 255, 255, 255, 255,  // boc: code, pointer
                                 255, 255, 255, 254, 0,   0,   0,   0,         // m -2..0
-                                255, 255, 255, 253, 0,   0,   0,   0,         // n -3..0
+                                255, 255, 255, 252, 0,   0,   0,   0,         // n -4..0
                                 0,   1,                                       // white 0, black 1
                                 71,  1,   1,   2,                             // skip1 one row; white 1, black 2
                                 70,  64,  0,   64,  3,                        // skip0; white 0, black 3
+                                75,  2,                                       // new_row_1; black 2
                                 69,  248});
   const Bitmap b = decode_gf(gf);
   EXPECT_EQ(b.min_x(), -2);
-  EXPECT_EQ(b.min_y(), -3);
+  EXPECT_EQ(b.min_y(), -4);
   EXPECT_EQ(b.width(), 3);
-  EXPECT_EQ(b.height(), 4);
-  EXPECT_EQ(black_pixels(b), (Pixels{{-2, 0}, {-1, -2}, {0, -2}, {-2, -3}, {-1, -3}, {0, -3}}));
+  EXPECT_EQ(b.height(), 5);
+  EXPECT_EQ(black_pixels(b), (Pixels{{-2, 0}, {-1, -2}, {0, -2}, {-2, -3}, {-1, -3}, {0, -3}, {-1, -4}, {0, -4}}));
 }
 
 TEST(DecodeGf, RefusesWhatIsNotACharacter) {
