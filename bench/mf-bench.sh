@@ -162,7 +162,7 @@ measure() {
   local seconds mf_time mf_status
   seconds=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
   if [ "$status" -ne 0 ]; then
-    printf '| %s | %s | %s | %s | %s | | | | vardek: status %s |\n' "$drawing" "$height" "$label" "${options[*]}" \
+    printf '| %s | %s | %s | %s | %s | | | | | vardek: status %s |\n' "$drawing" "$height" "$label" "${options[*]}" \
       "$seconds" "$status"
     return
   fi
@@ -276,7 +276,7 @@ for m in "${measured[@]}"; do
   slow=$(awk -v a="$(cat "base-$drawing-$h.mftime" 2>/dev/null || echo 1e9)" \
     -v b="$(cat "new-$drawing-$h.mftime" 2>/dev/null || echo 1e9)" -v l="$limit_1200" \
     'BEGIN { print (a > l || b > l) ? 1 : 0 }')
-  if [ "$h" -le 86 ] && [ "$slow" -eq 0 ]; then
+  if [ "$h" -le 86 ] && [ "$slow" -eq 0 ] && [ "$limit_1200" != 0 ]; then
     for label in base new; do
       [ -f "$label-$drawing-$h.mf" ] && compile "$label-$drawing-$h" 1200 2 >/dev/null
     done
