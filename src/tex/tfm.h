@@ -14,7 +14,8 @@
 //   from 2048 pt up are cut to just below, and dimensions of 16 design
 //   sizes or more to the largest below 16 (METAFONT 2.71828182);
 // - no ligatures, kerns, extensible characters or header bytes beyond the
-//   design size, as vardek's fonts have none.
+//   design size, as vardek's fonts have none (mktextfm adds the coding
+//   scheme and family to the header only when MF_MODE_EXTRA_INFO is set).
 
 #ifndef VARDEK_TEX_TFM_H_
 #define VARDEK_TEX_TFM_H_
