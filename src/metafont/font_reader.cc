@@ -4,6 +4,7 @@
 
 #include "metafont/font_reader.h"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "metafont/metafont_tokens.h"
