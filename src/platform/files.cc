@@ -5,12 +5,15 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace vardek {
 
@@ -77,6 +80,34 @@ bool follow_links(const std::string& path, std::string& name) {
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+std::string hidden_name_beside(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t base_at = slash == std::string::npos ? 0 : slash + 1;
+  std::string base = target.substr(base_at);
+  if (base.empty() || base == "." || base == "..") return {};
+  // ".", the name, ".XXXXXX": shortened to fit where names are long.
+  base.resize(std::min<std::size_t>(base.size(), NAME_MAX - 8));
+  return target.substr(0, base_at) + "." + base + ".XXXXXX";
+}
+
+void fill_random_suffix(std::string& name) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  if (name.size() < 6) return;
+  char* out = name.data() + name.size() - 6;
+  unsigned char bytes[6];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^
+                        static_cast<std::uint64_t>(::getpid()) << 32 ^ reinterpret_cast<std::uintptr_t>(out);
+    for (unsigned char& b : bytes) {
+      b = static_cast<unsigned char>(mix);
+      mix = mix >> 8 | mix << 56;
+    }
+  }
+  for (int i = 0; i < 6; ++i) out[i] = kChars[bytes[i] % (sizeof kChars - 1)];
 }
 
 bool path_exists(const std::string& path) {

@@ -45,6 +45,15 @@ bool follow_links(const std::string& path, std::string& name);
 // otherwise `path` up to its last slash (which it keeps).
 std::string directory_of(const std::string& path);
 
+// The name of a new file beside `target`, hidden: the directory of
+// `target`, ".", its name (shortened to fit where names are long), "." and
+// the six characters "XXXXXX" for fill_random_suffix to replace. Empty
+// when `target` names no file (it ends in "/", ".", "..").
+std::string hidden_name_beside(const std::string& target);
+// Replaces the last six characters of `name` by random letters and
+// digits (the kernel's random numbers, or the clock and the process).
+void fill_random_suffix(std::string& name);
+
 // Reads up to `size` bytes of `fd` at `offset`, retrying after
 // interruptions: the number read, 0 at the end, -1 after an error.
 std::ptrdiff_t read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset);

@@ -5,15 +5,12 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <ctime>
+#include <utility>
 
 namespace vardek {
 
@@ -22,6 +19,9 @@ OutputFile::~OutputFile() { end(started_); }
 namespace {
 
 constexpr int kOutputFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+// A new file beside the output is also readable, so that a set of files
+// replaced together can read one back before it is in place.
+constexpr int kNewFileFlags = O_RDWR | O_CLOEXEC | O_NOCTTY;
 
 bool same_file(const struct stat& a, const struct stat& b) { return identity_of(a) == identity_of(b); }
 
@@ -33,24 +33,6 @@ bool is_standard_file(const struct stat& st) {
     if (::fstat(fd, &standard) == 0 && same_file(st, standard)) return true;
   }
   return false;
-}
-
-// Six characters for a file name, from the kernel's random numbers (or,
-// without them, from the clock and the process).
-void random_suffix(char* out) {
-  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[6];
-  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^
-                        static_cast<std::uint64_t>(::getpid()) << 32 ^ reinterpret_cast<std::uintptr_t>(out);
-    for (unsigned char& b : bytes) {
-      b = static_cast<unsigned char>(mix);
-      mix = mix >> 8 | mix << 56;
-    }
-  }
-  for (int i = 0; i < 6; ++i) out[i] = kChars[bytes[i] % (sizeof kChars - 1)];
 }
 
 // True when a directory with the sticky bit keeps us from renaming over
@@ -66,13 +48,32 @@ bool sticky_refuses(const std::string& target, const struct stat& old) {
 
 bool OutputFile::open(const std::string& path, InterruptGuard* guard) {
   guard_ = guard;
+  set_ = guard != nullptr ? guard->gathering() : nullptr;
+  given_ = path;
+  switch (open_replacing(path)) {
+    case Opened::kBeside:
+      return true;
+    case Opened::kFailed:
+      return false;
+    case Opened::kInPlace:
+      break;
+  }
+  // A file of a set is replaced, or not written at all.
+  if (set_ != nullptr) {
+    errno = EPERM;
+    return false;
+  }
+  return open_in_place(path);
+}
+
+OutputFile::Opened OutputFile::open_replacing(const std::string& path) {
   std::string target;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     // Nothing there yet (perhaps behind a link that leads nowhere): the
     // file comes into being complete.
-    if (errno != ENOENT || !follow_links(path, target)) return false;
-    return open_beside(target, nullptr);
+    if (errno != ENOENT || !follow_links(path, target)) return Opened::kFailed;
+    return open_beside(target, nullptr) ? Opened::kBeside : Opened::kFailed;
   }
   // A file we may not write is not replaced either: opening it in place
   // fails as it always did.
@@ -80,38 +81,32 @@ bool OutputFile::open(const std::string& path, InterruptGuard* guard) {
   if (S_ISREG(st.st_mode) && !is_standard_file(st) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
       follow_links(path, target) && ::lstat(target.c_str(), &at) == 0 && same_file(st, at)) {
     if (!sticky_refuses(target, st)) {
-      if (open_beside(target, &st)) return true;
+      if (open_beside(target, &st)) return Opened::kBeside;
       // A directory that takes no new file: the file is written in place
       // if it may be. Any other failure fails the run and keeps the file:
       // on a disk too full for a second copy, writing in place could
       // succeed, but a failure there would lose the old file.
-      if (errno != EACCES && errno != EPERM) return false;
+      if (errno != EACCES && errno != EPERM) return Opened::kFailed;
     }
   }
-  return open_in_place(path);
+  return Opened::kInPlace;
 }
 
 bool OutputFile::open_beside(const std::string& target, const struct stat* old) {
-  const std::size_t slash = target.rfind('/');
-  const std::size_t base_at = slash == std::string::npos ? 0 : slash + 1;
-  std::string base = target.substr(base_at);
-  if (base.empty() || base == "." || base == "..") {
+  path_ = hidden_name_beside(target);
+  if (path_.empty()) {
     errno = EISDIR;
     return false;
   }
-  // ".", the name, ".XXXXXX": shortened to fit where names are long.
-  base.resize(std::min<std::size_t>(base.size(), NAME_MAX - 8));
-  path_ = target.substr(0, base_at) + "." + base + ".XXXXXX";
   target_ = target;
   plan_.path = path_.c_str();
-  char* suffix = path_.data() + path_.size() - 6;
   // With an old file, nobody sees the new one before it has the old mode.
   const mode_t mode = old != nullptr ? 0600 : 0666;
   for (int attempt = 0; plan_.fd < 0; ++attempt) {
-    random_suffix(suffix);
+    fill_random_suffix(path_);
     // The new file is the run's from the moment it exists.
     InterruptGuard::Hold hold;
-    plan_.fd = ::open(path_.c_str(), kOutputFlags | O_CREAT | O_EXCL, mode);
+    plan_.fd = ::open(path_.c_str(), kNewFileFlags | O_CREAT | O_EXCL, mode);
     if (plan_.fd >= 0) {
       take_over();
     } else if (errno != EEXIST || attempt == 100) {
@@ -181,7 +176,11 @@ void OutputFile::take_over() {
     plan_.regular = S_ISREG(st.st_mode);
   }
   started_ = true;
-  if (guard_ != nullptr) guard_->protect(&plan_);
+  if (set_ != nullptr) {
+    member_ = set_->join(plan_, path_, target_, given_);
+  } else if (guard_ != nullptr) {
+    guard_->protect(&plan_);
+  }
 }
 
 bool OutputFile::start() {
@@ -196,7 +195,11 @@ void OutputFile::end(bool discard) {
   if (plan_.fd < 0) return;
   // No signal between giving up the plan and carrying it out.
   InterruptGuard::Hold hold;
-  if (guard_ != nullptr) guard_->protect(nullptr);
+  if (member_ != nullptr) {
+    set_->leave(std::exchange(member_, nullptr));
+  } else if (guard_ != nullptr) {
+    guard_->protect(nullptr);
+  }
   if (discard) discard_output(plan_);
   if (guard_ != nullptr && discard && plan_.in_place) guard_->settle(InterruptGuard::Output::kDiscarded);
   ::close(plan_.fd);
@@ -235,6 +238,13 @@ bool OutputFile::close() {
   // Only a complete file takes the output's place; from that moment no
   // signal may discard it.
   InterruptGuard::Hold hold;
+  if (!failed_ && member_ != nullptr) {
+    // The set puts it in place with the others, and closes it.
+    set_->complete(std::exchange(member_, nullptr));
+    plan_.fd = -1;
+    started_ = false;
+    return true;
+  }
   if (!failed_ && replacing_) {
     if (::rename(path_.c_str(), target_.c_str()) == 0) {
       if (guard_ != nullptr) guard_->protect(nullptr);

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/io_buffer.h"
+#include "platform/output_set.h"
 #include "platform/signals.h"
 
 namespace vardek {
@@ -41,6 +42,11 @@ namespace vardek {
 //
 // Any failed write is remembered: once failed, later writes are discarded
 // and close() reports the failure.
+//
+// Opened under a guard that gathers a set of outputs (output_set.h), the
+// file joins the set: it is only ever written beside its output (an
+// output that would be written in place is refused), close() completes it
+// without renaming it, and the set puts it in place with the others.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -62,7 +68,8 @@ class OutputFile {
   bool start();
   // open() and start() in one.
   bool create(const std::string& path) { return open(path) && start(); }
-  // True when the output is replaced by a new file on close().
+  // True when the output is replaced by a new file on close() (or, in a
+  // set, when the set commits).
   bool replaces() const { return replacing_; }
 
   void write(const char* data, std::size_t size) {
@@ -82,7 +89,7 @@ class OutputFile {
   bool flush();
   // Flushes and closes, and puts a new file in the output's place; true
   // when the output is complete. Otherwise a started file is discarded.
-  // Safe to call twice.
+  // Safe to call twice. A file of a set is handed to the set complete.
   bool close();
   // Gives the file up: a started file is discarded, then closed.
   void discard() { end(started_); }
@@ -90,6 +97,11 @@ class OutputFile {
   int fd() const { return plan_.fd; }
 
  private:
+  // Opens a new file beside the output if it is to be replaced (kBeside),
+  // fails (kFailed), or says that the output is to be written where it is
+  // (kInPlace).
+  enum class Opened { kBeside, kFailed, kInPlace };
+  Opened open_replacing(const std::string& path);
   // Creates the new file beside `target`, taking over `old`'s permission
   // bits, owner and group (nullptr when there is no old file).
   bool open_beside(const std::string& target, const struct stat* old);
@@ -104,8 +116,11 @@ class OutputFile {
   DiscardPlan plan_;
   std::string path_;    // the name the plan removes
   std::string target_;  // the name a new file is renamed to
+  std::string given_;   // the name open() was given
   FileIdentity identity_;
   InterruptGuard* guard_ = nullptr;
+  OutputSet* set_ = nullptr;             // the set the file joins, if any
+  OutputSet::Member* member_ = nullptr;  // its place there, once it exists
   bool replacing_ = false;
   bool started_ = false;
   bool failed_ = false;

@@ -118,8 +118,11 @@ void on_signal(int signal, siginfo_t* info, void*) {
   const DiscardPlan* plan = interrupt_plan.exchange(nullptr);
   InterruptGuard::Output output = interrupt_output.load();
   if (plan != nullptr) {
-    discard_output(*plan);
-    output = plan->in_place ? InterruptGuard::Output::kDiscarded : InterruptGuard::Output::kAsItWas;
+    output = InterruptGuard::Output::kAsItWas;
+    for (const DiscardPlan* each = plan; each != nullptr; each = each->next) {
+      discard_output(*each);
+      if (each->in_place) output = InterruptGuard::Output::kDiscarded;
+    }
   }
   if (const InterruptNotice* notice = interrupt_notice.exchange(nullptr)) {
     NoticeText text;

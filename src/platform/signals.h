@@ -15,6 +15,8 @@
 
 namespace vardek {
 
+class OutputSet;
+
 // Blocks every signal that does not come from the calling thread's own
 // faults, so that signals sent to the process reach its main thread.
 void keep_signals_off_this_thread();
@@ -29,15 +31,19 @@ void keep_signals_off_this_thread();
 // itself is never touched, and the file is emptied only when that name
 // was removed (once renamed over the output, it is the complete output);
 // `in_place` says that the output is written where it is, so that
-// discarding it costs what it held, and it is emptied in any case.
+// discarding it costs what it held, and it is emptied in any case. The
+// files a run replaces together (output_set.h) chain their plans by
+// `next`, and one registration covers them all.
 struct DiscardPlan {
   int fd = -1;
   const char* path = nullptr;
   FileIdentity identity;
   bool regular = false;
   bool in_place = false;
+  const DiscardPlan* next = nullptr;
 };
-// Carries out a plan, with calls that are safe in a signal handler only.
+// Carries out a plan, with calls that are safe in a signal handler only;
+// the plans chained to it are not touched.
 void discard_output(const DiscardPlan& plan) noexcept;
 
 // What the console says when a signal ends the run: `before`, the
@@ -62,6 +68,10 @@ struct InterruptNotice {
 // cut the cleanup short. One guard at a time; helper threads must keep
 // the signals off (keep_signals_off_this_thread), so that the handler runs
 // on the thread that writes the file and no write follows the cleanup.
+//
+// A guard may also gather the run's outputs into a set that is replaced
+// together (output_set.h): an output file opened under the guard then
+// joins the set, and its plan is chained to those of the set's files.
 class InterruptGuard {
  public:
   explicit InterruptGuard(InterruptNotice notice = {});
@@ -69,9 +79,15 @@ class InterruptGuard {
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;
 
-  // Registers the plan the handlers carry out; nullptr for none. The plan
-  // must stay in place until it is replaced.
+  // Registers the plan the handlers carry out, and every plan chained to
+  // it; nullptr for none. The plans must stay in place until replaced.
   void protect(const DiscardPlan* plan);
+
+  // The set the output files opened under the guard join (nullptr: each
+  // replaces its output on its own, the default). The set registers
+  // itself for its lifetime.
+  void gather(OutputSet* set) { set_ = set; }
+  OutputSet* gathering() const { return set_; }
 
   // What became of the output once its plan is given up: still as it was
   // (the guard starts so), given up where it was written, or complete in
@@ -95,6 +111,7 @@ class InterruptGuard {
  private:
   InterruptNotice notice_;
   sigset_t taken_;  // the signals whose handlers this guard replaced
+  OutputSet* set_ = nullptr;
 };
 
 }  // namespace vardek
