@@ -1,0 +1,110 @@
+// A character's outline from its ink: the tiles shared out among helper
+// threads, then joined and rounded to whole font units; tested in
+// tests/outline/outline_test.cc.
+
+#include "outline/outline.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "outline/ink_shapes.h"
+#include "outline/tiles.h"
+#include "platform/ordered_pool.h"
+
+namespace vardek {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+std::uint64_t Outline::points() const {
+  std::uint64_t n = 0;
+  for (const Contour& c : contours) n += c.size();
+  return n;
+}
+
+namespace {
+
+// `value` on the grid, rounded to whole units.
+cInt to_units(cInt value) {
+  const cInt half = kSubunits / 2;
+  return value >= 0 ? (value + half) / kSubunits : -((-value + half - 1) / kSubunits);
+}
+
+// The box of the ink that is put down: only there can an outline be.
+GridBox drawn_box(const GlyphInk& ink, const InkGrid& grid, std::size_t& drawn) {
+  GridBox box;
+  drawn = 0;
+  for (const GlyphInk::Item& item : ink.items) {
+    if (item.erases) continue;
+    box.add(grid.box(ink, item));
+    ++drawn;
+  }
+  return box;
+}
+
+// A stripe of tile columns, worked out on a helper thread.
+struct Stripe {
+  int first = 0;
+  int last = 0;
+  Paths ground;
+};
+
+}  // namespace
+
+Outline outline_glyph(const GlyphInk& ink, double units_per_mm, unsigned helpers) {
+  Outline outline;
+  const InkGrid grid(units_per_mm * kSubunits);
+  std::size_t drawn = 0;
+  const GridBox area = drawn_box(ink, grid, drawn);
+  if (area.empty()) return outline;
+  const TileGrid tiles = choose_tiles(area, ink.items.size());
+
+  // The columns in stripes, a few for each thread, so that a slow stripe
+  // does not keep the others waiting.
+  const int stripes = std::min(tiles.columns, helpers == 0 ? 1 : static_cast<int>(helpers) * 4);
+  Paths ground;
+  {
+    OrderedPool<Stripe> pool(std::min<unsigned>(helpers, static_cast<unsigned>(stripes - 1)), 4,
+                             [&](Stripe& s) { ink_tiles(ink, grid, tiles, s.first, s.last, s.ground); });
+    auto take_oldest = [&] {
+      Stripe& done = pool.oldest();
+      ground.insert(ground.end(), std::make_move_iterator(done.ground.begin()),
+                    std::make_move_iterator(done.ground.end()));
+      done.ground.clear();
+      pool.release();
+    };
+    for (int s = 0; s < stripes; ++s) {
+      if (pool.full()) take_oldest();
+      Stripe& job = pool.next();
+      job.first = tiles.columns * s / stripes;
+      job.last = tiles.columns * (s + 1) / stripes;
+      pool.submit();
+    }
+    while (!pool.empty()) take_oldest();
+  }
+
+  // The tiles joined, on whole units: their edges meet exactly.
+  for (Path& path : ground) {
+    for (IntPoint& p : path) p = IntPoint(to_units(p.X), to_units(p.Y));
+  }
+  Paths joined;
+  ClipperLib::Clipper clipper;
+  clipper.AddPaths(ground, ClipperLib::ptSubject, true);
+  ground.clear();
+  clipper.Execute(ClipperLib::ctUnion, joined, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  outline.contours.reserve(joined.size());
+  for (const Path& path : joined) {
+    if (path.size() < 3) continue;
+    Contour& contour = outline.contours.emplace_back();
+    contour.reserve(path.size());
+    for (const IntPoint& p : path)
+      contour.push_back({static_cast<std::int32_t>(p.X), static_cast<std::int32_t>(p.Y)});
+  }
+  return outline;
+}
+
+}  // namespace vardek
