@@ -64,8 +64,10 @@ Outline outline_glyph(const GlyphInk& ink, double units_per_mm, unsigned helpers
   const TileGrid tiles = choose_tiles(area, ink.items.size());
 
   // The columns in stripes, a few for each thread, so that a slow stripe
-  // does not keep the others waiting.
-  const int stripes = std::min(tiles.columns, helpers == 0 ? 1 : static_cast<int>(helpers) * 4);
+  // does not keep the others waiting. As many stripes however many
+  // helpers there are: the pieces then come in the same order, and the
+  // outline is the same whatever the machine.
+  const int stripes = std::min(tiles.columns, kStripes);
   Paths ground;
   {
     OrderedPool<Stripe> pool(std::min<unsigned>(helpers, static_cast<unsigned>(stripes - 1)), 4,

@@ -24,6 +24,9 @@ inline constexpr std::size_t kTileBatch = 48;
 inline constexpr std::size_t kItemsPerTile = 24;
 // The most tiles across or up.
 inline constexpr int kMaxTilesAcross = 256;
+// The columns of tiles are shared out among helper threads in this many
+// stripes, at most.
+inline constexpr int kStripes = 16;
 
 // Columns and rows of equal tiles over `area`, their sides multiples of
 // kSubunits, so that their edges stay on whole font units.

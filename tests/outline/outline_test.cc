@@ -303,14 +303,15 @@ TEST(Outline, IsTheSameAcrossTilesAndThreads) {
   const double whole = (lines * pen * length + lines * kPi * pen * pen / 4) * kUnits * kUnits;
   const Bounds dot = disc_bounds(4.0, kUnits);
   const double expected = whole - 200 * kUnits * kUnits + (dot.low + dot.high) / 2;
-  double first = 0;
+  std::vector<Contour> first;
   for (unsigned helpers : {0u, 3u}) {
     const Outline outline = outline_glyph(hatching.ink(), kUnits, helpers);
     EXPECT_EQ(outline.contours.size(), 3u) << helpers;  // the hatching, the hole, the dot
     EXPECT_EQ(count_turning(outline, false), 1) << helpers;
     EXPECT_NEAR(area(outline), expected, 0.002 * expected) << helpers;
-    if (helpers == 0) first = area(outline);
-    EXPECT_DOUBLE_EQ(area(outline), first) << helpers;
+    // The same contours, point for point, however many helpers.
+    if (helpers == 0) first = outline.contours;
+    EXPECT_EQ(outline.contours, first) << helpers;
     EXPECT_EQ(winding(outline, 20000, 12000), 0) << helpers;
     EXPECT_EQ(winding(outline, 20000, 15000), 1) << helpers;
     EXPECT_EQ(winding(outline, 5000, 15000), 1) << helpers;
