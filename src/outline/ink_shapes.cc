@@ -16,7 +16,10 @@ using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 
-double arc_tolerance_mm(double radius_mm) { return std::clamp(radius_mm / 50, 0.0005, 0.005); }
+double arc_tolerance_mm(double radius_mm, Arcs arcs) {
+  const double fine = std::clamp(radius_mm / 50, 0.0005, 0.005);
+  return arcs == Arcs::kFine ? fine : std::max(fine, kCoarseArcMm);
+}
 
 bool ink_extent(const GlyphInk& ink, Rect& box) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -58,7 +61,8 @@ GridBox box_of(const Paths& paths) {
   return box;
 }
 
-InkGrid::InkGrid(double per_mm) : per_mm_(per_mm), grow_(std::max(kStrokeGrowMm * per_mm, 1.0)) {}
+InkGrid::InkGrid(double per_mm, Arcs arcs)
+    : per_mm_(per_mm), grow_(std::max(kStrokeGrowMm * per_mm, 1.0)), arcs_(arcs) {}
 
 IntPoint InkGrid::to_grid(Point p) const {
   return IntPoint(static_cast<cInt>(std::llround(p.x * per_mm_)), static_cast<cInt>(std::llround(p.y * per_mm_)));
@@ -107,7 +111,8 @@ Paths InkGrid::shape(const GlyphInk& ink, const GlyphInk::Item& item) const {
   for (std::uint32_t i = item.begin; i < item.end; ++i) path.push_back(to_grid(ink.points[i]));
   const double radius = item.pen_mm / 2 * per_mm_;
   ClipperLib::ClipperOffset offset;
-  offset.ArcTolerance = std::max(arc_tolerance_mm(item.pen_mm / 2) * per_mm_, 0.25);
+  // (Clipper itself keeps the tolerance to a quarter of the radius.)
+  offset.ArcTolerance = std::max(arc_tolerance_mm(item.pen_mm / 2, arcs_) * per_mm_, kSubunits / 2.0);
   offset.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenRound);
   offset.Execute(out, radius + grow_);
   return out;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "outline/glyph_ink.h"
+#include "outline/outline.h"
 
 namespace vardek {
 
@@ -27,10 +28,10 @@ struct GridBox {
 };
 
 // The grid: `per_mm` steps to the millimetre (the font's units times
-// kSubunits).
+// kSubunits), and how finely pens are drawn on it.
 class InkGrid {
  public:
-  explicit InkGrid(double per_mm);
+  InkGrid(double per_mm, Arcs arcs);
   ClipperLib::IntPoint to_grid(Point p) const;
   // How far beyond its points an item's ground may reach: half the pen and
   // the growth of a stroke, nothing for an area.
@@ -44,6 +45,7 @@ class InkGrid {
  private:
   double per_mm_;
   double grow_;  // kStrokeGrowMm on the grid, at least one step
+  Arcs arcs_;
 };
 
 // The box of polygons; empty when they hold no point.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "outline/ink_shapes.h"
 #include "outline/tiles.h"
@@ -34,14 +35,22 @@ cInt to_units(cInt value) {
   return value >= 0 ? (value + half) / kSubunits : -((-value + half - 1) / kSubunits);
 }
 
-// The box of the ink that is put down: only there can an outline be.
-GridBox drawn_box(const GlyphInk& ink, const InkGrid& grid, std::size_t& drawn) {
+// The box of the ink that is put down (only there can an outline be), and
+// the median side of the items' boxes.
+GridBox drawn_box(const GlyphInk& ink, const InkGrid& grid, cInt& typical_item) {
   GridBox box;
-  drawn = 0;
+  std::vector<cInt> sides;
+  sides.reserve(ink.items.size());
   for (const GlyphInk::Item& item : ink.items) {
-    if (item.erases) continue;
-    box.add(grid.box(ink, item));
-    ++drawn;
+    const GridBox item_box = grid.box(ink, item);
+    if (item_box.empty()) continue;
+    sides.push_back(std::max(item_box.right - item_box.left, item_box.top - item_box.bottom));
+    if (!item.erases) box.add(item_box);
+  }
+  typical_item = 1;
+  if (!sides.empty()) {
+    std::nth_element(sides.begin(), sides.begin() + sides.size() / 2, sides.end());
+    typical_item = sides[sides.size() / 2];
   }
   return box;
 }
@@ -55,13 +64,13 @@ struct Stripe {
 
 }  // namespace
 
-Outline outline_glyph(const GlyphInk& ink, double units_per_mm, unsigned helpers) {
+Outline outline_glyph(const GlyphInk& ink, double units_per_mm, unsigned helpers, Arcs arcs) {
   Outline outline;
-  const InkGrid grid(units_per_mm * kSubunits);
-  std::size_t drawn = 0;
-  const GridBox area = drawn_box(ink, grid, drawn);
+  const InkGrid grid(units_per_mm * kSubunits, arcs);
+  cInt typical_item = 1;
+  const GridBox area = drawn_box(ink, grid, typical_item);
   if (area.empty()) return outline;
-  const TileGrid tiles = choose_tiles(area, ink.items.size());
+  const TileGrid tiles = choose_tiles(area, ink.items.size(), typical_item);
 
   // The columns in stripes, a few for each thread, so that a slow stripe
   // does not keep the others waiting. As many stripes however many

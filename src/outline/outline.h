@@ -30,9 +30,16 @@ namespace vardek {
 inline constexpr double kStrokeGrowMm = 0.0005;
 inline constexpr int kSubunits = 16;
 
-// How far the corners of a pen's polygon may lie inside its circle of
-// `radius_mm`: 1/50 of the radius, but from 0.5 to 5 micrometres.
-double arc_tolerance_mm(double radius_mm);
+// How finely a pen's circle is drawn. Fine: its polygon's edges lie at
+// most 1/50 of the radius inside the circle, but from 0.5 to 5
+// micrometres. Coarse: at most kCoarseArcMm, a quarter of a pixel at 600
+// dpi (METAFONT's own pens there are coarser still), for a glyph that
+// would otherwise have more points than a font's reader takes. Either way
+// at least half a font unit (finer corners would only be rounded away)
+// and at most a quarter of the radius.
+enum class Arcs { kFine, kCoarse };
+inline constexpr double kCoarseArcMm = 0.010;
+double arc_tolerance_mm(double radius_mm, Arcs arcs = Arcs::kFine);
 
 // A point of an outline, in whole font units.
 struct UnitPoint {
@@ -48,9 +55,11 @@ struct Outline {
 };
 
 // The outline of `ink` at `units_per_mm` font units to the millimetre,
-// worked out with up to `helpers` helper threads. Every coordinate of the
-// ink times `units_per_mm` must lie within +-2^26.
-Outline outline_glyph(const GlyphInk& ink, double units_per_mm, unsigned helpers);
+// worked out with up to `helpers` helper threads, its pens' circles drawn
+// as `arcs` says. Every coordinate of the ink times `units_per_mm` must lie
+// within +-2^26. The same ink gives the same contours, point for point,
+// however many helpers there are.
+Outline outline_glyph(const GlyphInk& ink, double units_per_mm, unsigned helpers, Arcs arcs = Arcs::kFine);
 
 }  // namespace vardek
 

@@ -46,6 +46,7 @@ class Tile {
   // or when it is full. An item that erases where the tile holds no ink
   // changes nothing.
   void add(const Shape& shape, const GridBox& box, bool erases) {
+    if (!erases && full_ && (pending_.empty() || !pending_erase_)) return;
     if (!pending_.empty() && erases != pending_erase_) flush();
     if (erases && pending_.empty() && !(content_box_.overlaps(box))) return;
     pending_erase_ = erases;
@@ -82,6 +83,10 @@ class Tile {
     }
     pending_.clear();
     content_box_ = box_of(content_);
+    full_ = content_.size() == 1 && content_[0].size() == 4 &&
+            std::all_of(content_[0].begin(), content_[0].end(), [&](const ClipperLib::IntPoint& p) {
+              return (p.X == box_.left || p.X == box_.right) && (p.Y == box_.bottom || p.Y == box_.top);
+            });
   }
 
   // The ground left, once the last batch is worked out.
@@ -96,11 +101,12 @@ class Tile {
   GridBox content_box_;
   std::vector<PendingShape> pending_;
   bool pending_erase_ = false;
+  bool full_ = false;  // the ink covers the whole tile: more ink changes nothing
 };
 
 }  // namespace
 
-TileGrid choose_tiles(const GridBox& area, std::size_t items) {
+TileGrid choose_tiles(const GridBox& area, std::size_t items, cInt typical_item) {
   TileGrid grid;
   grid.area = area;
   if (area.empty()) return grid;
@@ -112,6 +118,9 @@ TileGrid choose_tiles(const GridBox& area, std::size_t items) {
   grid.columns = static_cast<int>(std::clamp(std::round(across), 1.0, static_cast<double>(kMaxTilesAcross)));
   grid.rows =
       static_cast<int>(std::clamp(std::round(tiles / grid.columns), 1.0, static_cast<double>(kMaxTilesAcross)));
+  const double side = 2.0 * static_cast<double>(std::max<cInt>(typical_item, 1));
+  grid.columns = std::min(grid.columns, std::max(1, static_cast<int>(width / side)));
+  grid.rows = std::min(grid.rows, std::max(1, static_cast<int>(height / side)));
   grid.width = part(static_cast<cInt>(width), grid.columns);
   grid.height = part(static_cast<cInt>(height), grid.rows);
   // The area's corner on whole units, so that every tile edge is.

@@ -39,8 +39,10 @@ struct TileGrid {
 };
 
 // Tiles over `area` for `items` items: about kItemsPerTile items to a tile,
-// as square as the area allows.
-TileGrid choose_tiles(const GridBox& area, std::size_t items);
+// as square as the area allows, but no side shorter than twice
+// `typical_item` (the side of an item's box, on the grid), so that an item
+// reaches into a few tiles only.
+TileGrid choose_tiles(const GridBox& area, std::size_t items, ClipperLib::cInt typical_item);
 
 // Works out the tiles of columns [first, last): the ground the ink leaves
 // in each, clipped to the tile, is appended to `ground`.

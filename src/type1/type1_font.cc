@@ -71,9 +71,14 @@ Type1Font type1_font(const std::string& name, double design_mm, const std::vecto
   font.subrs = standard_subrs();
   bool any = false;
   for (const Type1Character* c : order) {
-    const Outline outline = c->ink != nullptr ? outline_glyph(*c->ink, units_per_mm, helpers) : Outline{};
+    Outline outline = c->ink != nullptr ? outline_glyph(*c->ink, units_per_mm, helpers) : Outline{};
     const auto width = static_cast<std::int32_t>(std::lround(c->width_mm * units_per_mm));
     GlyphProgram program = glyph_program(outline, width, font.subrs.size());
+    if (program.points > kMaxGlyphPoints) {
+      outline = outline_glyph(*c->ink, units_per_mm, helpers, Arcs::kCoarse);
+      program = glyph_program(outline, width, font.subrs.size());
+      result.coarse.push_back(c->code);
+    }
     if (program.points > kMaxGlyphPoints || !within_range(outline)) {
       result.problem = program.points > kMaxGlyphPoints ? Type1Problem::kTooManyPoints : Type1Problem::kTooWide;
       result.code = c->code;

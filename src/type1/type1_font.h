@@ -6,11 +6,15 @@
 // every coordinate within the interpreters' range (font_units.h), and the
 // outline its charstring (charstring.h), long ones cut into Subrs.
 //
-// A glyph of more than kMaxGlyphPoints points is refused, not written:
-// FreeType, under most PDF viewers, draws such a glyph blank, and any way
-// of bringing it under the limit would draw something else than METAFONT
-// draws for the same file. The font is then not made at all, so that the
-// caller keeps the old files and says which character it is.
+// FreeType, under most PDF viewers, draws a glyph of more than
+// kMaxGlyphPoints points blank. Such a glyph is worked out again with
+// coarse arcs (outline.h: its pens' circles within a quarter of a 600 dpi
+// pixel, finer than METAFONT's own pens at that resolution), which takes
+// most points off the round ends of shading lines; the font says which
+// characters were. A glyph still over the limit is refused: the font is
+// then not made at all, so that the caller keeps the old files and says
+// which character it is. (Simplifying further would draw visibly other
+// ink than METAFONT draws for the same file.)
 
 #ifndef VARDEK_TYPE1_TYPE1_FONT_H_
 #define VARDEK_TYPE1_TYPE1_FONT_H_
@@ -40,10 +44,11 @@ enum class Type1Problem {
 
 struct Type1Font {
   Type1Problem problem = Type1Problem::kNone;
-  std::uint8_t code = 0;     // the character with the problem
-  std::uint64_t points = 0;  // its points, for kTooManyPoints
-  std::int32_t units = 0;    // font units to the design size
-  std::string pfb;           // the font's bytes, when there is no problem
+  std::uint8_t code = 0;             // the character with the problem
+  std::uint64_t points = 0;          // its points, for kTooManyPoints
+  std::int32_t units = 0;            // font units to the design size
+  std::string pfb;                   // the font's bytes, when there is no problem
+  std::vector<std::uint8_t> coarse;  // the characters drawn with coarse arcs
 };
 
 // The Type 1 font `name` (is_font_name) of `characters` (each code once) at

@@ -130,9 +130,9 @@ bool edges_cross(const Outline& outline) {
 struct Bounds {
   double low, high;
 };
-Bounds disc_bounds(double pen_mm, double units_per_mm, double straight_mm = 0) {
+Bounds disc_bounds(double pen_mm, double units_per_mm, double straight_mm = 0, Arcs arcs = Arcs::kFine) {
   const double r = (pen_mm / 2 + kStrokeGrowMm) * units_per_mm;
-  const double inner = r - arc_tolerance_mm(pen_mm / 2) * units_per_mm - 0.5;
+  const double inner = r - arc_tolerance_mm(pen_mm / 2, arcs) * units_per_mm - 0.5;
   const double outer = r + 0.5;
   const double length = straight_mm * units_per_mm;
   return {kPi * inner * inner + 2 * inner * length, kPi * outer * outer + 2 * outer * length};
@@ -153,6 +153,26 @@ TEST(Outline, OfADotIsOneDiscTurningCounterclockwise) {
   for (const UnitPoint& p : outline.contours[0]) {
     EXPECT_NEAR(std::hypot(p.x - 2000, p.y - 3000), 500.5, 5.6);
   }
+}
+
+TEST(Outline, OfADotWithCoarseArcsHasFewerCorners) {
+  // A pen of 1 mm: fine arcs within 5 um of the circle, coarse ones within
+  // 10 um. A polygon within t of a circle of radius r needs about
+  // pi / acos(1 - t / r) corners: 23 and 16.
+  const GlyphInk ink = InkBuilder().stroke({{0, 0}}, 1.0).ink();
+  const Outline fine = outline_glyph(ink, kUnits, 0);
+  const Outline coarse = outline_glyph(ink, kUnits, 0, Arcs::kCoarse);
+  ASSERT_EQ(coarse.contours.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(fine.points()), 23, 1);
+  EXPECT_NEAR(static_cast<double>(coarse.points()), 16, 1);
+  const Bounds b = disc_bounds(1.0, kUnits, 0, Arcs::kCoarse);
+  EXPECT_GE(area(coarse), b.low);
+  EXPECT_LE(area(coarse), b.high);
+  EXPECT_LT(area(coarse), area(fine));
+  EXPECT_DOUBLE_EQ(arc_tolerance_mm(0.5, Arcs::kCoarse), kCoarseArcMm);
+  EXPECT_DOUBLE_EQ(arc_tolerance_mm(0.5), 0.005);
+  EXPECT_DOUBLE_EQ(arc_tolerance_mm(0.1), 0.002);
+  EXPECT_DOUBLE_EQ(arc_tolerance_mm(0.01), 0.0005);
 }
 
 TEST(Outline, OfALineHasRoundEnds) {
@@ -316,6 +336,44 @@ TEST(Outline, IsTheSameAcrossTilesAndThreads) {
     EXPECT_EQ(winding(outline, 20000, 15000), 1) << helpers;
     EXPECT_EQ(winding(outline, 5000, 15000), 1) << helpers;
   }
+}
+
+TEST(Outline, ManyStrokesWithinAnAreaLeaveTheArea) {
+  // 3000 strokes inside a square, drawn before it, after it, or after it
+  // with a hole erased and strokes drawn again across the hole: tiles that
+  // the square fills take no more ink, and the hole takes the ink drawn
+  // after it.
+  std::vector<std::vector<Point>> strokes;
+  std::uint32_t seed = 1;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return 1 + 8.0 * ((seed >> 8) & 0xffff) / 0xffff;
+  };
+  for (int i = 0; i < 3000; ++i) strokes.push_back({{next(), next()}, {next(), next()}, {next(), next()}});
+  for (const bool square_first : {true, false}) {
+    InkBuilder builder;
+    if (square_first) builder.area({square(0, 0, 10, 10)});
+    for (const auto& points : strokes) builder.stroke(points, 0.5);
+    if (!square_first) builder.area({square(0, 0, 10, 10)});
+    for (unsigned helpers : {0u, 2u}) {
+      const Outline outline = outline_glyph(builder.ink(), kUnits, helpers);
+      ASSERT_EQ(outline.contours.size(), 1u) << square_first;
+      EXPECT_EQ(outline.points(), 4u) << square_first;
+      EXPECT_DOUBLE_EQ(area(outline), 100 * kUnits * kUnits) << square_first;
+    }
+  }
+  InkBuilder builder;
+  builder.area({square(0, 0, 10, 10)});
+  for (const auto& points : strokes) builder.stroke(points, 0.5);
+  builder.area({square(3, 3, 7, 7)}, true).stroke({{2, 5}, {8, 5}}, 1.0);
+  const Outline outline = outline_glyph(builder.ink(), kUnits, 2);
+  EXPECT_EQ(outline.contours.size(), 3u);  // the square and two holes on either side of the stroke
+  EXPECT_EQ(count_turning(outline, false), 2);
+  EXPECT_EQ(winding(outline, 5000, 4000), 0);
+  EXPECT_EQ(winding(outline, 5000, 5400), 1);
+  // 100 less the hole, 16, and the stroke drawn back across it, 4 x 1 mm
+  // (its grown edges and rounding within a thousandth).
+  EXPECT_NEAR(area(outline), 88 * kUnits * kUnits, 0.001 * 88 * kUnits * kUnits);
 }
 
 TEST(Outline, CoordinatesAreWholeUnitsAtTheGivenScale) {

@@ -205,7 +205,7 @@ TEST(Type1Font, CarriesALongGlyphInSubrs) {
 }
 
 TEST(Type1Font, RefusesAGlyphOfTooManyPoints) {
-  // 95 x 95 squares: 36,100 points.
+  // 95 x 95 squares: 36,100 points, with coarse arcs as with fine ones.
   const GlyphInk field = field_of_squares(95);
   const GlyphInk dot = [] {
     GlyphInk ink;
@@ -217,6 +217,32 @@ TEST(Type1Font, RefusesAGlyphOfTooManyPoints) {
   EXPECT_EQ(font.code, 71);
   EXPECT_EQ(font.points, 36100u);
   EXPECT_TRUE(font.pfb.empty());
+  EXPECT_EQ(font.coarse, std::vector<std::uint8_t>{71});
+}
+
+TEST(Type1Font, DrawsAGlyphOverTheLimitWithCoarseArcs) {
+  // 40 x 40 dots of a 1 mm pen, 1.5 mm apart, at 100 units to the mm:
+  // about 23 points each with fine arcs (36,800 in all), about 16 with
+  // coarse ones (25,600).
+  GlyphInk dots;
+  for (int i = 0; i < 40; ++i) {
+    for (int j = 0; j < 40; ++j) add_stroke(dots, {{i * 1.5, j * 1.5}}, 1.0);
+  }
+  GlyphInk dot;
+  add_stroke(dot, {{0, 0}}, 1.0);
+  const Type1Font font = type1_font("dots", 100, {{65, 1, &dot}, {68, 60, &dots}}, 2);
+  ASSERT_EQ(font.problem, Type1Problem::kNone);
+  EXPECT_EQ(font.units, 10000);
+  EXPECT_EQ(font.coarse, std::vector<std::uint8_t>{68});
+  const Outline fine = outline_glyph(dots, 100, 2);
+  EXPECT_GT(fine.points(), kMaxGlyphPoints);
+  const test::ReadFont read = test::read_font(font.pfb);
+  ASSERT_TRUE(read.ok) << read.why;
+  const test::Drawn drawn = test::run_charstring(read.charstrings.at("c68"), read.subrs);
+  ASSERT_TRUE(drawn.ok) << drawn.why;
+  EXPECT_EQ(drawn.contours, outline_glyph(dots, 100, 0, Arcs::kCoarse).contours);
+  EXPECT_EQ(test::run_charstring(read.charstrings.at("c65"), read.subrs).contours,
+            outline_glyph(dot, 100, 0).contours);
 }
 
 TEST(Type1Font, TakesFewerUnitsForAWideDrawing) {
