@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,71 @@ TEST(Type1Font, IsCleanForT1lint) {
       test::run_program("/bin/sh", {"sh", "-c", "t1lint vardektest.pfb 2>&1"}, {dir.path()});
   EXPECT_EQ(lint.status, 0) << lint.output;
   EXPECT_EQ(lint.output, "") << lint.output;
+}
+
+// The small font set by pdfTeX, by TeX with dvips and ps2pdf, and by TeX
+// with dvipdfmx, each reading the map line; its TFM from a property list
+// written here (the metrics are not this font's business). Each PDF holds
+// the font as an embedded Type 1 (or its compact form), and Ghostscript's
+// count of the ink on a page of 20 x 20 mm at 600 dpi gives the square of
+// 8 mm less the erased stroke (6 mm long with round ends, 1 mm wide).
+TEST(Type1Font, IsSetByEachEngineAsItsInk) {
+  REQUIRE_TOOLS("pdftex", "tex", "pltotf", "dvips", "ps2pdf", "dvipdfmx", "pdffonts", "gs");
+  const SmallFont small;
+  const Type1Font font = type1_font("vardektest", 10, small.characters, 2);
+  ASSERT_EQ(font.problem, Type1Problem::kNone);
+  test::ScratchDir dir;
+  test::write_file(dir / "vardektest.pfb", font.pfb);
+  test::write_file(dir / "vardektest.map", map_line("vardektest"));
+  // A design size of 10 mm in points; widths, heights and depths in design sizes.
+  test::write_file(dir / "vardektest.pl",
+                   "(DESIGNSIZE R 28.452756)\n"
+                   "(CHARACTER C A (CHARWD R 0.4) (CHARHT R 0.4))\n"
+                   "(CHARACTER C B (CHARWD R 0.95) (CHARHT R 0.6) (CHARDP R 0.2))\n");
+  const std::string page =
+      "\\hoffset=-1in \\voffset=-1in \\font\\x=vardektest\n"
+      "\\shipout\\vbox{\\kern2mm\\hbox{\\kern2mm\\x B}}\n\\end\n";
+  test::write_file(dir / "pdf.tex",
+                   "\\pdfmapfile{+vardektest.map}\\pdfpagewidth=20mm \\pdfpageheight=20mm\n" + page);
+  test::write_file(dir / "dvi.tex", page);
+  auto sh = [&](const std::string& command) {
+    return test::run_program("/bin/sh", {"sh", "-c", command + " 2>&1"}, {dir.path()});
+  };
+  const test::RunResult tfm = sh("pltotf vardektest.pl vardektest.tfm");
+  ASSERT_EQ(tfm.status, 0) << tfm.output;
+  const struct {
+    const char* engine;
+    const char* commands;
+    const char* type;
+  } engines[] = {
+      {"pdftex", "pdftex -interaction=batchmode pdf.tex && mv pdf.pdf out.pdf", "Type 1 "},
+      {"dvips",
+       "tex -interaction=batchmode dvi.tex && dvips -q -u +vardektest.map -T 20mm,20mm dvi.dvi -o dvi.ps"
+       " && ps2pdf dvi.ps out.pdf",
+       "Type 1C"},
+      {"dvipdfmx",
+       "tex -interaction=batchmode dvi.tex && dvipdfmx -q -f vardektest.map -p 20mm,20mm -o out.pdf dvi.dvi",
+       "Type 1C"},
+  };
+  const double erased = 6 * (1 + 2 * kStrokeGrowMm) + std::numbers::pi * 0.5005 * 0.5005;
+  const double expected = (64 - erased) / 400;
+  for (const auto& e : engines) {
+    const test::RunResult made = sh(e.commands);
+    ASSERT_EQ(made.status, 0) << e.engine << ": " << made.output;
+    const test::RunResult fonts = sh("pdffonts out.pdf");
+    const std::size_t line = fonts.output.find("+vardektest ");
+    ASSERT_NE(line, std::string::npos) << e.engine << ": " << fonts.output;
+    const std::string row = fonts.output.substr(line, fonts.output.find('\n', line) - line);
+    EXPECT_NE(row.find(e.type), std::string::npos) << e.engine << ": " << row;
+    EXPECT_NE(row.find(" yes "), std::string::npos) << e.engine << ": " << row;  // embedded
+    EXPECT_EQ(fonts.output.find("Type 3"), std::string::npos) << e.engine << ": " << fonts.output;
+    // C M Y K: the share of the page each colorant covers.
+    const test::RunResult ink = sh("gs -q -o - -sDEVICE=inkcov -r600 out.pdf");
+    ASSERT_EQ(ink.status, 0) << e.engine << ": " << ink.output;
+    double c = 0, m = 0, y = 0, k = -1;
+    ASSERT_EQ(std::sscanf(ink.output.c_str(), "%lf %lf %lf %lf", &c, &m, &y, &k), 4) << ink.output;
+    EXPECT_NEAR(k, expected, 0.015 * expected) << e.engine;
+  }
 }
 
 // Squares of 0.05 mm, 0.1 mm apart, `across` by `across`, four points each.
