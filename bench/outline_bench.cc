@@ -76,17 +76,18 @@ GlyphInk overlapping_strokes() {
   return ink;
 }
 
-// A shaded map as the writer draws one: cells of 1 x 1 mm in 40 x 40,
-// each shaded with lines a pen's width apart at 45 degrees or left empty,
-// and 1,200 small areas erased and 600 drawn again, in between.
-GlyphInk erased_map() {
+// A shaded map as the writer draws one: cells of 1 x 1 mm in `cells` x
+// `cells`, each shaded with lines a pen's width apart at 45 degrees or
+// left empty, and after every second row 30 small areas erased and 30
+// drawn again.
+GlyphInk shaded_map(int cells) {
   GlyphInk ink;
   std::mt19937 random(72);
-  std::uniform_real_distribution<double> at(0, 40), size(0.3, 2.5);
+  std::uniform_real_distribution<double> at(0, cells), size(0.3, 2.5);
   std::uniform_int_distribution<int> tone(0, 3);
   const double pen = 0.1;
-  for (int row = 0; row < 40; ++row) {
-    for (int column = 0; column < 40; ++column) {
+  for (int row = 0; row < cells; ++row) {
+    for (int column = 0; column < cells; ++column) {
       if (tone(random) == 0) continue;
       // Lines x - y = c across the cell, clipped to it.
       const double x0 = column, y0 = row;
@@ -102,6 +103,32 @@ GlyphInk erased_map() {
         add_area(ink, {{x, y}, {x + s, y}, {x + s, y + s * 0.7}, {x, y + s}}, !draws);
       }
     }
+  }
+  return ink;
+}
+
+GlyphInk erased_map() { return shaded_map(40); }
+GlyphInk small_map() { return shaded_map(12); }
+
+// A symbol as drawings for a font have them: a frame of 40 x 40 mm drawn
+// with a pen of 0.5 mm, a roof shaded with lines 0.3 mm apart, a window
+// erased from it, a door filled, and a few curves of short strokes.
+GlyphInk symbol() {
+  GlyphInk ink;
+  add_stroke(ink, {{2, 2}, {38, 2}, {38, 26}, {2, 26}, {2, 2}}, 0.5, false);
+  for (double y = 26; y < 38; y += 0.3) {
+    const double half = (38 - y) * 18 / 12;
+    add_stroke(ink, {{20 - half, y}, {20 + half, y}}, 0.3, false);
+  }
+  add_area(ink, {{16, 29}, {24, 29}, {24, 33}, {16, 33}}, true);
+  add_area(ink, {{17, 2}, {23, 2}, {23, 14}, {17, 14}}, false);
+  for (int c = 0; c < 6; ++c) {
+    std::vector<Point> curve;
+    for (int k = 0; k <= 40; ++k) {
+      const double a = k * 3.14159 / 40;
+      curve.push_back({8 + c * 5 + 2 * std::cos(a), 18 + 2 * std::sin(a) + c * 0.5});
+    }
+    add_stroke(ink, curve, 0.4, false);
   }
   return ink;
 }
@@ -227,7 +254,11 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     GlyphInk (*make)();
-  } scenes[] = {{"strokes", overlapping_strokes}, {"erased-map", erased_map}, {"dots", dots}};
+  } scenes[] = {{"strokes", overlapping_strokes},
+                {"erased-map", erased_map},
+                {"small-map", small_map},
+                {"symbol", symbol},
+                {"dots", dots}};
   std::printf("%-11s %8s %8s %8s %9s %9s %8s %9s %9s %9s\n", "drawing", "items", "out-0", "out-3", "plain",
               "points", "pfb", "mf", "gf600", "pfb/gf");
   for (const auto& scene : scenes) {
