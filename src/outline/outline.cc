@@ -98,7 +98,9 @@ Outline outline_glyph(const GlyphInk& ink, double units_per_mm, unsigned helpers
     while (!pool.empty()) take_oldest();
   }
 
-  // The tiles joined, on whole units: their edges meet exactly.
+  // The tiles joined, on whole units: their edges meet exactly. Where
+  // rounding turned a sliver inside out, its winding is negative and it
+  // goes, under the positive rule.
   for (Path& path : ground) {
     for (IntPoint& p : path) p = IntPoint(to_units(p.X), to_units(p.Y));
   }
@@ -106,7 +108,7 @@ Outline outline_glyph(const GlyphInk& ink, double units_per_mm, unsigned helpers
   ClipperLib::Clipper clipper;
   clipper.AddPaths(ground, ClipperLib::ptSubject, true);
   ground.clear();
-  clipper.Execute(ClipperLib::ctUnion, joined, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  clipper.Execute(ClipperLib::ctUnion, joined, ClipperLib::pftPositive, ClipperLib::pftPositive);
   outline.contours.reserve(joined.size());
   for (const Path& path : joined) {
     if (path.size() < 3) continue;
