@@ -2,7 +2,7 @@
 # Installs the Debian packages vardek needs, those that are missing: to
 # build and run it (CMake, g++, pkg-config, Clipper, and the Hershey fonts
 # that the labels of --standard are drawn in), or with --tests also to
-# test it (GoogleTest, METAFONT and TeX, pdflatex, dvipng, pdftoppm, groff,
+# test it (GoogleTest, METAFONT and TeX, pdflatex, dvipng, t1utils, Ghostscript, pdftoppm, groff,
 # man-db, dpkg-dev, lintian, clang 14 with its libFuzzer runtime). Runs
 # apt-get as root, or through sudo.
 #
@@ -22,6 +22,8 @@ if [ "${1:-}" = --tests ]; then
   command -v mf >/dev/null || need+=(texlive-binaries texlive-base)
   command -v pdflatex >/dev/null || need+=(texlive-latex-base)
   command -v dvipng >/dev/null || need+=(dvipng)
+  command -v t1lint >/dev/null || need+=(t1utils)
+  command -v gs >/dev/null || need+=(ghostscript)
   command -v pdftoppm >/dev/null || need+=(poppler-utils)
   command -v groff >/dev/null || need+=(groff-base)
   command -v man >/dev/null || need+=(man-db)
