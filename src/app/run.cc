@@ -118,7 +118,7 @@ struct Passes {
 
   // Says what the writing pass came to; returns the exit status.
   int report(WriteOutcome outcome) {
-    console.print(message::written(outcome, character().metafont_name));
+    console.print(message::written(outcome, character().metafont_name, character().tex_name));
     return outcome == WriteOutcome::kWritten ? 0 : 1;
   }
 
