@@ -75,6 +75,28 @@ std::string hex4(std::uint32_t value) {
   return text;
 }
 
+// `code_point` in UTF-8.
+std::string utf8(std::int32_t code_point) {
+  const auto c = static_cast<std::uint32_t>(code_point);
+  std::string text;
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (c >> 18));
+    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return text;
+}
+
 // The comment line that lists a character: its code, command and code
 // point.
 std::string listed(const FontCharacter& character) {
@@ -124,6 +146,18 @@ std::string package_text(std::string_view font_name, const FontListing& font) {
     const std::string actual = character.unicode >= 0 ? pdf_text_hex(character.unicode) : "";
     text += "\\@ifdefinable" + command + "{\\DeclareRobustCommand" + command + "{\\vardek@symbol{" + name + "}{" +
             std::to_string(character.code) + "}{" + actual + "}}}\n";
+  }
+  // hyperref's bookmarks take the Unicode character in place of the
+  // symbol (nothing without one).
+  std::string bookmarks;
+  for (const FontCharacter& character : font.characters) {
+    if (character.name.empty()) continue;
+    bookmarks += character.unicode >= 0 ? "\\def\\" + character.name + "{" + utf8(character.unicode) + "}"
+                                        : "\\let\\" + character.name + "\\@empty";
+  }
+  if (!bookmarks.empty()) {
+    text += "\\AtBeginDocument{\\ifdefined\\pdfstringdefDisableCommands\n  \\pdfstringdefDisableCommands{" +
+            bookmarks + "}%\n\\fi}\n";
   }
   return text + "\\endinput\n";
 }

@@ -56,8 +56,15 @@ TEST(Package, ACommandForEachNamedCharacter) {
   for (const std::string& line : lines) EXPECT_NE(text.find("\n" + line), std::string::npos) << line << text;
   EXPECT_EQ(text.find("{67}"), std::string::npos) << "no command for a character without a name";
   EXPECT_TRUE(text.ends_with("\\endinput\n"));
-  // Every line is TeX's, ASCII and without a tab.
-  for (const char c : text) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << static_cast<int>(c);
+  // hyperref's bookmarks get the characters in UTF-8, or nothing.
+  EXPECT_NE(text.find("\n\\AtBeginDocument{\\ifdefined\\pdfstringdefDisableCommands\n"
+                      "  \\pdfstringdefDisableCommands{\\def\\house{\xE2\x8C\x82}\\let\\arrow\\@empty"
+                      "\\def\\section{\xF0\x9F\x8F\xA0}}%\n\\fi}\n\\endinput\n"),
+            std::string::npos)
+      << text;
+  // Every other line is ASCII, without a tab.
+  const std::string before = text.substr(0, text.find("\\AtBeginDocument{\\ifdefined\\pdfstringdef"));
+  for (const char c : before) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << static_cast<int>(c);
 }
 
 }  // namespace

@@ -183,6 +183,27 @@ TEST_P(PackageTex, LoadsTheMapFileBesideIt) {
   EXPECT_EQ(fonts.output.find("Type 3"), std::string::npos) << fonts.output;
 }
 
+// hyperref's bookmarks take each symbol's Unicode character (a heading's
+// bookmark as the .out file keeps it, in UTF-16 written in octal: U+263C
+// is \046\074).
+TEST(PackageTexNames, BookmarksGetTheUnicodeCharacters) {
+  REQUIRE_TOOLS("pdflatex", "mf", "kpsewhich");
+  if (run_program("/usr/bin/env", {"env", "kpsewhich", "hyperref.sty"}, {}).status != 0) {
+    GTEST_SKIP() << "hyperref is not installed";
+  }
+  ScratchDir dir, home;
+  make_font(dir, home, "vdksyms", three_drawings());
+  if (HasFatalFailure()) return;
+  write_file(dir / "doc.tex",
+             "\\documentclass{article}\n\\usepackage{vdksyms}\n\\usepackage{hyperref}\n"
+             "\\begin{document}\n\\section{Sunny \\sun\\ days}\n\\end{document}\n");
+  const RunResult tex = run_tex(dir, home, {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "doc.tex"});
+  ASSERT_EQ(tex.status, 0) << tex.output << tex.errors;
+  EXPECT_EQ(read_file(dir / "doc.log").find("Token not allowed"), std::string::npos);
+  EXPECT_NE(read_file(dir / "doc.out").find("\\000y\\000\\040\\046\\074\\000\\040\\000d"), std::string::npos)
+      << read_file(dir / "doc.out");
+}
+
 // A name LaTeX already has is never defined over: the package stops with
 // LaTeX's error naming the command.
 TEST(PackageTexNames, ANameLatexHasIsAnError) {
