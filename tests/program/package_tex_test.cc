@@ -204,6 +204,28 @@ TEST(PackageTexNames, BookmarksGetTheUnicodeCharacters) {
       << read_file(dir / "doc.out");
 }
 
+// The option scale= sets the design size at its share of the size of the
+// text: half of 10.95 pt in 11 pt text; an unknown option is an error.
+TEST(PackageTexNames, TheScaleOption) {
+  REQUIRE_TOOLS("pdflatex", "mf");
+  ScratchDir dir, home;
+  make_font(dir, home, "vdksyms", three_drawings());
+  if (HasFatalFailure()) return;
+  const auto document = [](const std::string& option) {
+    return "\\documentclass[11pt,draft]{article}\n\\usepackage[" + option +
+           "]{vdksyms}\n\\begin{document}\n\\setbox0\\hbox{\\house}\\typeout{BOX house \\the\\ht0 "
+           "\\space\\the\\dp0}\n\\end{document}\n";
+  };
+  write_file(dir / "doc.tex", document("scale=0.5"));
+  const RunResult tex = run_tex(dir, home, {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "doc.tex"});
+  ASSERT_EQ(tex.status, 0) << tex.output << tex.errors;
+  EXPECT_NEAR(box(read_file(dir / "doc.log"), "house").height, 10.95 / 2, 0.001);
+  write_file(dir / "doc.tex", document("size=2"));
+  EXPECT_NE(run_tex(dir, home, {"pdflatex", "-interaction=nonstopmode", "doc.tex"}).status, 0);
+  EXPECT_NE(read_file(dir / "doc.log").find("! Package vdksyms Error: Unknown option `size=2'."), std::string::npos)
+      << read_file(dir / "doc.log");
+}
+
 // A name LaTeX already has is never defined over: the package stops with
 // LaTeX's error naming the command.
 TEST(PackageTexNames, ANameLatexHasIsAnError) {
