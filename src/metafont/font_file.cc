@@ -20,6 +20,8 @@ namespace {
 constexpr std::string_view kCommentStart = "% METAFONT-Quelltext ";
 constexpr std::string_view kBeginchar = "beginchar(";
 constexpr std::size_t kReadBlock = 64 * 1024;
+// The first bytes of a line that tell where characters begin and end.
+constexpr std::size_t kLayoutKept = 32;
 
 // What a byte is to METAFONT, as far as the check of a font cares: a
 // letter (of a symbolic token such as "end"), the quote that opens and
@@ -278,7 +280,8 @@ class FontTokens {
 // enough for every line that matters; its tokens are counted as it goes.
 class FontScan {
  public:
-  FontScan(int code, FontLayout& layout, FontLines* lines) : code_(code), layout_(layout), lines_told_(lines) {}
+  FontScan(int code, FontLayout& layout, FontLines* lines)
+      : code_(code), layout_(layout), lines_told_(lines), kept_(lines != nullptr ? kFontLineKept : kLayoutKept) {}
 
   // Takes the next bytes of the file; false once it is no font. A font
   // may hold a character of millions of lines: each is searched sixteen
@@ -316,13 +319,12 @@ class FontScan {
 
   // Adds `size` bytes to the line under way, keeping its first ones.
   void keep(const char* bytes, std::size_t size) {
-    if (length_ < start_.size())
-      std::memcpy(start_.data() + length_, bytes, std::min(size, start_.size() - length_));
+    if (length_ < kept_) std::memcpy(start_.data() + length_, bytes, std::min(size, kept_ - length_));
     length_ += size;
   }
 
-  std::string_view line() const { return {start_.data(), std::min(length_, start_.size())}; }
-  bool whole() const { return length_ <= start_.size(); }
+  std::string_view line() const { return {start_.data(), std::min(length_, kept_)}; }
+  bool whole() const { return length_ <= kept_; }
 
   // Tells the reader of the lines (when there is one) of a line of the
   // head or of a character.
@@ -417,7 +419,11 @@ class FontScan {
   FontLayout& layout_;
   FontLines* lines_told_;
   FontTokens tokens_;
+  // The lines' first bytes: enough for the layout, or for the reader of
+  // the lines (kFontLineKept) when there is one, which costs a little
+  // copying on every line.
   std::array<char, kFontLineKept> start_{};
+  std::size_t kept_;
   std::size_t length_ = 0;  // of the line under way
   std::uint64_t at_ = 0;    // bytes taken
   std::uint64_t line_begin_ = 0;
