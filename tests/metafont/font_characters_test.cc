@@ -134,7 +134,8 @@ TEST(FontCharacters, NamesTakenByOtherCharacters) {
 }
 
 TEST(FontCharacters, NoListingOfAFontThatIsNone) {
-  MemorySource source(kFont.substr(0, kFont.size() - 5));
+  const std::string cut = kFont.substr(0, kFont.size() - 5);  // without its end
+  MemorySource source(cut);
   FontLayout layout;
   FontListing listing;
   EXPECT_EQ(scan_font_listing(source, -1, layout, listing), FontCheck::kForeign);
