@@ -68,12 +68,8 @@ constexpr std::string_view kCommon = R"(\def\vardek@option#1{\expandafter\vardek
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-std::string hex4(std::uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(4, '0');
-  for (int i = 3; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-  return text;
-}
+// Four hexadecimal digits of a UTF-16 unit, as unicode_text writes them.
+std::string hex4(std::uint32_t unit) { return unicode_text(static_cast<std::int32_t>(unit)).substr(2); }
 
 // `code_point` in UTF-8.
 std::string utf8(std::int32_t code_point) {
