@@ -71,7 +71,12 @@ std::string waiting_for_font(const std::string& metafont) {
   return "- Warte auf die METAFONT-Datei " + in_quotes(metafont) + ": ein anderer Lauf schreibt sie gerade\n";
 }
 
-std::string written(WriteOutcome outcome, const std::string& metafont) {
+std::string name_taken(const std::string& metafont, const std::string& tex_name) {
+  return "- Name \\" + tex_name + " gehoert schon einem anderen Zeichen in " + in_quotes(metafont) +
+         ", METAFONT-Datei bleibt unveraendert\n";
+}
+
+std::string written(WriteOutcome outcome, const std::string& metafont, const std::string& tex_name) {
   switch (outcome) {
     case WriteOutcome::kWritten:
       return "\n";  // ends the dots
@@ -89,6 +94,8 @@ std::string written(WriteOutcome outcome, const std::string& metafont) {
       return after_dots(not_a_font(metafont));
     case WriteOutcome::kFontUnreadable:
       return after_dots(cannot_read_font(metafont));
+    case WriteOutcome::kNameTaken:
+      return after_dots(name_taken(metafont, tex_name));
   }
   return {};
 }

@@ -39,7 +39,10 @@ std::string writing(const std::string& metafont);
 // --append, after a second's wait for another run that writes the font.
 std::string waiting_for_font(const std::string& metafont);
 inline constexpr std::string_view kNoHeight = "\n\n- Zeichnung hat keine Hoehe\n";
-std::string written(WriteOutcome outcome, const std::string& metafont);
+// `tex_name` is the character's name (-n), which kNameTaken names.
+std::string written(WriteOutcome outcome, const std::string& metafont, const std::string& tex_name = "");
+// --append with a name (-n) that another character of the font has.
+std::string name_taken(const std::string& metafont, const std::string& tex_name);
 
 // After a compact file is written: what METAFONT will make of it.
 std::string beyond_reach(double reach_mm);

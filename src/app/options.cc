@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "metafont/font_characters.h"
 #include "metafont/font_file.h"
 
 namespace vardek {
@@ -115,11 +116,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   if (argc == 4) return take_arguments(line, 3, argv + 1);
 
   static const struct option kLong[] = {
-      {"standard", no_argument, nullptr, 's'},   {"compact", no_argument, nullptr, 'k'},
-      {"char", required_argument, nullptr, 'c'}, {"pen", required_argument, nullptr, 'p'},
-      {"font", required_argument, nullptr, 'f'}, {"help", no_argument, nullptr, 'h'},
-      {"append", no_argument, nullptr, 'a'},     {"depth", required_argument, nullptr, 'd'},
-      {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
+      {"standard", no_argument, nullptr, 's'},      {"compact", no_argument, nullptr, 'k'},
+      {"char", required_argument, nullptr, 'c'},    {"pen", required_argument, nullptr, 'p'},
+      {"font", required_argument, nullptr, 'f'},    {"help", no_argument, nullptr, 'h'},
+      {"append", no_argument, nullptr, 'a'},        {"depth", required_argument, nullptr, 'd'},
+      {"version", no_argument, nullptr, 'V'},       {"name", required_argument, nullptr, 'n'},
+      {"unicode", required_argument, nullptr, 'u'}, {nullptr, 0, nullptr, 0},
   };
   // Every output but the classic call's is a font.
   line.settings.character.font = true;
@@ -133,7 +135,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   optind = 0;  // start afresh, also on a second call
   for (;;) {
     int index = -1;
-    const int option = getopt_long(argc, args.data(), "+:skac:d:p:f:h", kLong, &index);
+    const int option = getopt_long(argc, args.data(), "+:skac:d:p:f:hn:u:", kLong, &index);
     if (option == -1) break;
     // How the user wrote the option that was just read.
     const std::string written = args[optind - 1] != nullptr ? args[optind - 1] : "";
@@ -167,6 +169,21 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         if (!parse_pen(optarg, line.settings.character.pen)) {
           return refuse("Stiftbreite ungueltig: " + in_quotes(optarg) +
                         " (Millimeter, groesser als 0 und hoechstens 10)");
+        }
+        break;
+      case 'n':
+        if (!valid_tex_name(optarg)) {
+          return refuse("Name ungueltig: " + in_quotes(optarg) + " (1 bis " + std::to_string(kMaxTexNameLetters) +
+                        " Buchstaben A-Z und a-z, der Name des LaTeX-Befehls)");
+        }
+        line.settings.character.tex_name = optarg;
+        break;
+      case 'u':
+        line.settings.character.unicode = parse_unicode(optarg);
+        if (line.settings.character.unicode < 0) {
+          return refuse("Unicode-Zeichen ungueltig: " + in_quotes(optarg) +
+                        " (U+ und bis zu sechs Hexadezimalziffern, U+0020 bis U+10FFFF, "
+                        "ohne Steuerzeichen und Surrogate)");
         }
         break;
       case 'f':
@@ -241,6 +258,12 @@ std::string help_text() {
          "  -d, --depth=MM   Unterlaenge: das Zeichen reicht MM Millimeter unter die\n"
          "                   Grundlinie (die Zeichnungshoehe bleibt die ganze Hoehe);\n"
          "                   von 0 bis zur Zeichnungshoehe, Vorgabe 0\n"
+         "  -n, --name=NAME  Name des LaTeX-Befehls des Zeichens (-n haus gibt \\haus):\n"
+         "                   nur Buchstaben A-Z und a-z, hoechstens 64; im\n"
+         "                   Zeichensatz nur einmal\n"
+         "  -u, --unicode=U+XXXX\n"
+         "                   das Unicode-Zeichen, fuer das das Zeichen steht (U+2302);\n"
+         "                   kopiert man es aus dem PDF, erhaelt man dieses Zeichen\n"
          "  -a, --append     das Zeichen dem Zeichensatz in der METAFONT-Datei\n"
          "                   hinzufuegen oder dort das Zeichen desselben Codes\n"
          "                   ersetzen; Kopf und andere Zeichen bleiben, wie sie sind\n"

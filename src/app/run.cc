@@ -15,6 +15,7 @@
 #include "geometry/plot_types.h"
 #include "metafont/classic_writer.h"
 #include "metafont/compact_writer.h"
+#include "metafont/font_characters.h"
 #include "metafont/font_file.h"
 #include "platform/byte_source.h"
 #include "platform/digits.h"
@@ -118,7 +119,7 @@ struct Passes {
 
   // Says what the writing pass came to; returns the exit status.
   int report(WriteOutcome outcome) {
-    console.print(message::written(outcome, character().metafont_name));
+    console.print(message::written(outcome, character().metafont_name, character().tex_name));
     return outcome == WriteOutcome::kWritten ? 0 : 1;
   }
 
@@ -220,10 +221,18 @@ int convert(RunSettings settings, const std::string& height_text, const std::str
     return 1;
   }
   if (character.append) {
-    // A file that is no font of vardek's is refused before any work.
-    switch (check_font_file(character.metafont_name)) {
+    // A file that is no font of vardek's, or a name another character
+    // of the font has, is refused before any work (and the name once
+    // more by the writer, under the font's lock).
+    FontListing listing;
+    switch (read_font_listing(character.metafont_name, listing)) {
       case FontCheck::kMissing:
+        break;
       case FontCheck::kFont:
+        if (named_elsewhere(listing, character.tex_name, character_code(character.code)) != nullptr) {
+          console.print(message::name_taken(character.metafont_name, character.tex_name));
+          return 1;
+        }
         break;
       case FontCheck::kForeign:
         console.print(message::not_a_font(character.metafont_name));

@@ -32,6 +32,12 @@ struct Character {
   // Adds the character to the font the METAFONT file holds, or replaces
   // the one of its code there (font_file.h); only for a font.
   bool append = false;
+  // What a document knows the character by, only for a font: the name of
+  // its LaTeX command (letters only; empty for none) and the Unicode
+  // character it stands for (-1 for none). Both are kept in the font
+  // (font_characters.h), so that --append keeps every other character's.
+  std::string tex_name{};
+  std::int32_t unicode = -1;
 
   double depth_mm() const { return depth_thousandths / 1000.0; }
 };

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "metafont/font_characters.h"
 #include "metafont/font_file.h"
 #include "metafont/font_head.h"
 #include "metafont/numbers.h"
@@ -43,10 +44,11 @@ std::string height_and_depth(const Character& character) {
 }
 
 // The beginchar line (the character's code, the width as written, height
-// and depth) and the pickup line of its pen.
+// and depth), a font's character's name and code point, and the pickup
+// line of its pen.
 std::string character_head(const Character& character, std::string_view width_mm) {
   return "beginchar(" + character.code + "," + std::string(width_mm) + "mm#," + height_and_depth(character) +
-         ");\npickup pencircle scaled " + character.pen.text + "mm;\n";
+         ");\n" + character_tags(character) + "pickup pencircle scaled " + character.pen.text + "mm;\n";
 }
 
 // The font that --append adds the character to, open for reading.
@@ -71,8 +73,13 @@ class OldFont {
     if (fd_ < 0 || !identify(fd_, identity)) return WriteOutcome::kFontUnreadable;
     if (!(identity == out.identity())) return WriteOutcome::kCannotCreate;
     FileSource source(fd_);
-    switch (scan_font(source, character_code(character.code), layout_)) {
+    const int code = character_code(character.code);
+    FontListing listing;
+    switch (scan_font_listing(source, code, layout_, listing)) {
       case FontCheck::kFont:
+        // A name is one character's: another's of the name would make
+        // the package define the command twice.
+        if (named_elsewhere(listing, character.tex_name, code) != nullptr) return WriteOutcome::kNameTaken;
         return WriteOutcome::kWritten;
       case FontCheck::kForeign:
         return WriteOutcome::kNotAFont;

@@ -32,6 +32,7 @@ enum class WriteOutcome {
   kCannotWrite,      // writing or closing the file failed
   kNotAFont,         // --append: the file is no font vardek wrote
   kFontUnreadable,   // --append: the old font cannot be read
+  kNameTaken,        // --append: another character of the font has the name
 };
 
 // How many of `helpers` a pass over `records` records, read back in chunks
@@ -49,7 +50,9 @@ inline unsigned pass_helpers(std::uint64_t records, std::size_t chunk_records, u
 // file with end. With --append and a font there, the new file is that
 // font with the character added before its end, or put in the place of
 // the character of its code (font_file.h): its head and other characters
-// byte for byte. A font that is no font of vardek's, or one that could
+// byte for byte; the character replaced takes its name and code point
+// along, and the name of the new one must be no other character's there
+// (refused with kNameTaken). A font that is no font of vardek's, or one that could
 // not be replaced whole (an output written where it is), is refused
 // before anything is written. `body` returns false when the spool could
 // not be read back whole. Anything the pass needs must be allocated before

@@ -20,6 +20,8 @@ namespace {
 constexpr std::string_view kCommentStart = "% METAFONT-Quelltext ";
 constexpr std::string_view kBeginchar = "beginchar(";
 constexpr std::size_t kReadBlock = 64 * 1024;
+// The first bytes of a line that tell where characters begin and end.
+constexpr std::size_t kLayoutKept = 32;
 
 // What a byte is to METAFONT, as far as the check of a font cares: a
 // letter (of a symbolic token such as "end"), the quote that opens and
@@ -278,7 +280,8 @@ class FontTokens {
 // enough for every line that matters; its tokens are counted as it goes.
 class FontScan {
  public:
-  FontScan(int code, FontLayout& layout) : code_(code), layout_(layout) {}
+  FontScan(int code, FontLayout& layout, FontLines* lines)
+      : code_(code), layout_(layout), lines_told_(lines), kept_(lines != nullptr ? kFontLineKept : kLayoutKept) {}
 
   // Takes the next bytes of the file; false once it is no font. A font
   // may hold a character of millions of lines: each is searched sixteen
@@ -316,12 +319,27 @@ class FontScan {
 
   // Adds `size` bytes to the line under way, keeping its first ones.
   void keep(const char* bytes, std::size_t size) {
-    if (length_ < start_.size())
-      std::memcpy(start_.data() + length_, bytes, std::min(size, start_.size() - length_));
+    if (length_ < kept_) std::memcpy(start_.data() + length_, bytes, std::min(size, kept_ - length_));
     length_ += size;
   }
 
-  std::string_view line() const { return {start_.data(), std::min(length_, start_.size())}; }
+  std::string_view line() const { return {start_.data(), std::min(length_, kept_)}; }
+  bool whole() const { return length_ <= kept_; }
+
+  // Tells the reader of the lines (when there is one) of a line of the
+  // head or of a character.
+  void tell(State state, bool opens, bool closes) {
+    if (lines_told_ == nullptr) return;
+    if (opens) {
+      lines_told_->character_begins(character_code_, whole() ? line() : std::string_view());
+    } else if (closes) {
+      lines_told_->character_ends();
+    } else if (whole() && state == State::kHead && line().starts_with("font_size ")) {
+      lines_told_->head_line(line());
+    } else if (whole() && state == State::kCharacter && line().starts_with("% vardek-")) {
+      lines_told_->character_line(line());
+    }
+  }
   bool line_is(std::string_view text) const { return length_ == text.size() && line() == text; }
 
   void end_line(std::uint64_t next) {
@@ -365,18 +383,21 @@ class FontScan {
           character_begin_ = begin;
           character_code_ = character_code(line().substr(kBeginchar.size()));
           foreign_ = tokens_.line_depth() != 0;
+          tell(state_, true, false);
         } else if (stops) {
           state_ = State::kTail;
           layout_.tail = begin;
           foreign_ = tokens_.depth() != 0;
         } else {
           foreign_ = closes;
+          tell(state_, false, false);
         }
         break;
       case State::kCharacter:
         if (opens || stops) {
           foreign_ = true;
         } else if (closes) {
+          tell(state_, false, true);
           state_ = State::kBetween;
           foreign_ = tokens_.depth() != 0;
           if (character_code_ >= 0 && character_code_ == code_) {
@@ -384,6 +405,8 @@ class FontScan {
             layout_.replaced_begin = character_begin_;
             layout_.replaced_end = end;
           }
+        } else {
+          tell(state_, false, false);
         }
         break;
       case State::kTail:
@@ -394,8 +417,13 @@ class FontScan {
 
   int code_;
   FontLayout& layout_;
+  FontLines* lines_told_;
   FontTokens tokens_;
-  std::array<char, 32> start_{};
+  // The lines' first bytes: enough for the layout, or for the reader of
+  // the lines (kFontLineKept) when there is one, which costs a little
+  // copying on every line.
+  std::array<char, kFontLineKept> start_{};
+  std::size_t kept_;
   std::size_t length_ = 0;  // of the line under way
   std::uint64_t at_ = 0;    // bytes taken
   std::uint64_t line_begin_ = 0;
@@ -428,9 +456,9 @@ int character_code(std::string_view text) {
   return decimal_code(text.substr(0, comma));
 }
 
-FontCheck scan_font(ByteSource& font, int code, FontLayout& layout) {
+FontCheck scan_font(ByteSource& font, int code, FontLayout& layout, FontLines* lines) {
   layout = FontLayout{};
-  FontScan scan(code, layout);
+  FontScan scan(code, layout, lines);
   const auto block = std::make_unique<char[]>(kReadBlock);
   for (;;) {
     const std::ptrdiff_t got = font.read(block.get(), kReadBlock);

@@ -78,6 +78,23 @@ int decimal_code(std::string_view digits);
 // anything else.
 int character_code(std::string_view text);
 
+// Told of the lines of a font that say what its characters are, as
+// scan_font passes them, each line whole and without its line feed (a
+// line longer than kFontLineKept is passed over): the head's lines that
+// begin "font_size ", each character's beginchar line (empty when it is
+// too long) with its code (-1 when it is none), its lines that begin
+// "% vardek-", and its endchar. What a reader is told of a font that
+// turns out not to be clean means nothing.
+inline constexpr std::size_t kFontLineKept = 128;
+class FontLines {
+ public:
+  virtual ~FontLines() = default;
+  virtual void head_line(std::string_view line) = 0;
+  virtual void character_begins(int code, std::string_view line) = 0;
+  virtual void character_line(std::string_view line) = 0;
+  virtual void character_ends() = 0;
+};
+
 // Reads `font` to its end: kFont, and in `layout` where a character of
 // `code` goes (the last of that code, should there be several), when it is
 // a clean font of vardek's; kForeign or kUnreadable (a read error)
@@ -85,7 +102,8 @@ int character_code(std::string_view text);
 // lines with a quote, a percent sign, a control character, a byte from
 // 0x7F up, an "e" or a "u" (which every token that counts has) are read
 // byte by byte.
-FontCheck scan_font(ByteSource& font, int code, FontLayout& layout);
+// `lines`, when given, is told of the lines above.
+FontCheck scan_font(ByteSource& font, int code, FontLayout& layout, FontLines* lines = nullptr);
 
 // What is at `path`: nothing, a font of vardek's, or something else.
 FontCheck check_font_file(const std::string& path);

@@ -28,6 +28,11 @@ TEST(Messages, EveryOutcomeOfTheWritingPassHasItsLine) {
       {WriteOutcome::kFontUnreadable, "\n- Fehler beim Lesen der METAFONT-Datei \"out.mf\"\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(message::written(c.outcome, name), c.line);
+  EXPECT_EQ(message::written(WriteOutcome::kNameTaken, name, "house"),
+            "\n- Name \\house gehoert schon einem anderen Zeichen in \"out.mf\", METAFONT-Datei bleibt "
+            "unveraendert\n");
+  EXPECT_EQ(message::written(WriteOutcome::kNameTaken, name, "house"), "\n" + message::name_taken(name, "house"))
+      << "the check before the reading pass says the same";
   EXPECT_EQ(message::written(WriteOutcome::kIsTheDrawing, name), message::would_overwrite_drawing(name))
       << "the check before the reading pass says the same";
   EXPECT_EQ(message::written(WriteOutcome::kNoHeight, name), message::kNoHeight);

@@ -113,6 +113,53 @@ TEST(CommandLine, FontAppendAndDepth) {
   }
 }
 
+// -n and -u reach the character; a value they refuse is the problem.
+TEST(CommandLine, NameAndCodePoint) {
+  const struct {
+    std::vector<const char*> args;
+    std::string name;
+    std::int32_t unicode;
+    std::string problem;
+  } cases[] = {
+      {{"-s", "in.plt", "out.mf", "25"}, "", -1, ""},
+      {{"-n", "house", "-u", "U+2302", "in.plt", "out.mf", "25"}, "house", 0x2302, ""},
+      {{"--name=Sun", "--unicode=u+1f31e", "in.plt", "out.mf", "25"}, "Sun", 0x1F31E, ""},
+      {{"-an", "x", "in.plt", "out.mf", "25"}, "x", -1, ""},
+      {{"-n", "sun_", "in.plt", "out.mf", "25"},
+       "",
+       -1,
+       "- Name ungueltig: \"sun_\" (1 bis 64 Buchstaben A-Z und a-z, der Name des LaTeX-Befehls)\n"},
+      {{"--name=", "in.plt", "out.mf", "25"},
+       "",
+       -1,
+       "- Name ungueltig: \"\" (1 bis 64 Buchstaben A-Z und a-z, der Name des LaTeX-Befehls)\n"},
+      {{"-u", "2302", "in.plt", "out.mf", "25"},
+       "",
+       -1,
+       "- Unicode-Zeichen ungueltig: \"2302\" (U+ und bis zu sechs Hexadezimalziffern, U+0020 bis U+10FFFF, "
+       "ohne Steuerzeichen und Surrogate)\n"},
+      {{"-u", "U+110000", "in.plt", "out.mf", "25"},
+       "",
+       -1,
+       "- Unicode-Zeichen ungueltig: \"U+110000\" (U+ und bis zu sechs Hexadezimalziffern, U+0020 bis "
+       "U+10FFFF, ohne Steuerzeichen und Surrogate)\n"},
+      {{"-s", "-n"}, "", -1, "- Option \"-n\" braucht einen Wert\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string trace = std::string(c.args[0]) + " " + c.args[1];
+    const CommandLine line = parse(c.args);
+    if (!c.problem.empty()) {
+      EXPECT_EQ(line.action, CommandLine::Action::kRefuse) << trace;
+      EXPECT_EQ(line.problem, c.problem) << trace;
+      continue;
+    }
+    ASSERT_EQ(line.action, CommandLine::Action::kConvert) << trace << line.problem;
+    EXPECT_TRUE(line.settings.character.font) << trace;
+    EXPECT_EQ(line.settings.character.tex_name, c.name) << trace;
+    EXPECT_EQ(line.settings.character.unicode, c.unicode) << trace;
+  }
+}
+
 TEST(CommandLine, DepthValues) {
   const struct {
     std::string value;

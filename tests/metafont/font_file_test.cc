@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "metafont/classic_writer.h"
+#include "metafont/font_characters.h"
 #include "platform/byte_source.h"
 #include "support/store_fixture.h"
 #include "support/test_support.h"
@@ -364,6 +365,55 @@ TEST(FontFile, RefusesFilesThatAreNoFontOfVardeks) {
     EXPECT_EQ(f.write(), WriteOutcome::kNotAFont) << text;
     EXPECT_EQ(test::read_file(f.settings.metafont_name), text);
     EXPECT_EQ(f.dir.list(), (std::vector<std::string>{"f.mf", "spool"}));
+  }
+}
+
+// A character's name and code point go into its block, behind beginchar;
+// an --append keeps the other characters' and replaces the replaced
+// one's; a name another character has is refused with the font kept.
+TEST(FontFile, KeepsNamesAndCodePointsOfCharacters) {
+  const std::string tagged_a =
+      "beginchar(\"A\",10.000mm#,10.000mm#,0);\n% vardek-Name house\n"
+      "% vardek-Unicode U+2302\npickup pencircle scaled 0.3mm;\ndraw (0mm,0mm);\nendchar;\n";
+  const std::string tagged_b =
+      "beginchar(66,10.000mm#,10.000mm#,0);\n% vardek-Name arrow\n"
+      "pickup pencircle scaled 0.3mm;\ndraw (0mm,0mm);\nendchar;\n";
+  const std::string old = kHead + tagged_a + tagged_b + "end;\n";
+  // The square's character with tags.
+  const auto square_tagged = [](const std::string& code, const std::string& tags) {
+    const std::string plain = square(code);
+    const std::size_t line_end = plain.find('\n') + 1;
+    return plain.substr(0, line_end) + tags + plain.substr(line_end);
+  };
+  const struct {
+    const char* name;
+    std::string code, tex_name;
+    std::int32_t unicode;
+    WriteOutcome outcome;
+    std::string font;
+  } cases[] = {
+      {"a new character with both", "\"C\"", "sun", 0x263C, WriteOutcome::kWritten,
+       kHead + tagged_a + tagged_b + square_tagged("\"C\"", "% vardek-Name sun\n% vardek-Unicode U+263C\n") +
+           "end;\n"},
+      {"a new character with neither", "\"C\"", "", -1, WriteOutcome::kWritten,
+       kHead + tagged_a + tagged_b + square("\"C\"") + "end;\n"},
+      {"the house replaced, its name kept", "65", "house", -1, WriteOutcome::kWritten,
+       kHead + square_tagged("65", "% vardek-Name house\n") + tagged_b + "end;\n"},
+      {"the arrow replaced by a house", "66", "house", -1, WriteOutcome::kNameTaken, old},
+      {"a new house", "\"C\"", "house", 0x2302, WriteOutcome::kNameTaken, old},
+      {"a name is told apart by case", "\"C\"", "House", -1, WriteOutcome::kWritten,
+       kHead + tagged_a + tagged_b + square_tagged("\"C\"", "% vardek-Name House\n") + "end;\n"},
+  };
+  for (const auto& k : cases) {
+    AppendFixture f(k.code, "f.mf");
+    f.settings.tex_name = k.tex_name;
+    f.settings.unicode = k.unicode;
+    test::write_file(f.settings.metafont_name, old);
+    ASSERT_EQ(f.write(), k.outcome) << k.name;
+    EXPECT_EQ(test::read_file(f.settings.metafont_name), k.font) << k.name;
+    EXPECT_EQ(f.dir.list(), (std::vector<std::string>{"f.mf", "spool"})) << k.name;
+    FontListing listing;
+    EXPECT_EQ(read_font_listing(f.settings.metafont_name, listing), FontCheck::kFont) << k.name;
   }
 }
 

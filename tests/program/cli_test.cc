@@ -170,8 +170,9 @@ std::vector<CommandLineCase> command_line_problems() {
 
 // Help and version go to standard output, with no banner.
 std::vector<CommandLineCase> help_and_version() {
-  const std::vector<std::string> named = {"--standard", "--font=NAME", "--compact", "--char=C",  "--pen=MM",
-                                          "--depth=MM", "--append",    "--help",    "--version", "Beispiel:"};
+  const std::vector<std::string> named = {"--standard", "--font=NAME", "--compact",   "--char=C",
+                                          "--pen=MM",   "--depth=MM",  "--append",    "--help",
+                                          "--version",  "Beispiel:",   "--name=NAME", "--unicode=U+XXXX"};
   return {
       {"help by -h", {}, {"-h"}, 0, "vardek ", {}, named},
       {"help by --help", {}, {"--help"}, 0, "vardek ", {}, named},

@@ -107,6 +107,17 @@ const std::string kOldFont =
     "beginchar(\"A\",10.000mm#,10.000mm#,0);\npickup pencircle scaled 0.3mm;\n"
     "draw (0.000mm,0.000mm)--(10.000mm,10.000mm);\nendchar;\nend;\n";
 
+// The old font with its character A named house.
+const std::string kNamedFont = [] {
+  std::string font = kOldFont;
+  font.insert(font.find("pickup"), "% vardek-Name house\n");
+  return font;
+}();
+// The usage's lines after the first, which a problem with an option ends
+// with.
+const std::string kOptionsUsage =
+    "        VARDEK [Optionen] [HPGL-Datei] [METAFONT-Datei] [Zeichnungshoehe in mm]\nHilfe:  VARDEK --help\n";
+
 // The old font with `line` added to its character A.
 std::string damaged(const std::string& line) {
   std::string font = kOldFont;
@@ -185,6 +196,36 @@ std::vector<CommandLineCase> refused_and_failed_runs() {
        {"-a", "in.plt", "f.mf", "10"},
        1,
        kBanner + reading("in.plt") + "\n\n- Zeichnung hat keine Hoehe\n"},
+      // A name or a code point that the option refuses, and a name
+      // another character of the font has, before any work.
+      {"a name with a digit",
+       {drawing, given_file("f.mf", kOldFont)},
+       {"-a", "-c", "B", "-n", "house2", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- Name ungueltig: \"house2\" (1 bis 64 Buchstaben A-Z und a-z, der Name des LaTeX-Befehls)\n" +
+           kUsage + kOptionsUsage},
+      {"a code point that is a surrogate",
+       {drawing, given_file("f.mf", kOldFont)},
+       {"-a", "-c", "B", "--unicode=U+D800", "in.plt", "f.mf", "10"},
+       1,
+       kBanner +
+           "- Unicode-Zeichen ungueltig: \"U+D800\" (U+ und bis zu sechs Hexadezimalziffern, U+0020 bis "
+           "U+10FFFF, ohne Steuerzeichen und Surrogate)\n" +
+           kUsage + kOptionsUsage},
+      {"a code point that is a control character",
+       {drawing, given_file("f.mf", kOldFont)},
+       {"-a", "-c", "B", "-u", "U+0007", "in.plt", "f.mf", "10"},
+       1,
+       kBanner +
+           "- Unicode-Zeichen ungueltig: \"U+0007\" (U+ und bis zu sechs Hexadezimalziffern, U+0020 bis "
+           "U+10FFFF, ohne Steuerzeichen und Surrogate)\n" +
+           kUsage + kOptionsUsage},
+      {"a name another character has",
+       {drawing, given_file("f.mf", kNamedFont)},
+       {"-s", "-a", "-c", "B", "-n", "house", "in.plt", "f.mf", "10"},
+       1,
+       kBanner + "- Name \\house gehoert schon einem anderen Zeichen in \"f.mf\", METAFONT-Datei bleibt "
+                 "unveraendert\n"},
       {"a depth deeper than the character",
        {drawing, given_file("f.mf", kOldFont)},
        {"-a", "-d", "10.5", "in.plt", "f.mf", "10"},
@@ -192,9 +233,7 @@ std::vector<CommandLineCase> refused_and_failed_runs() {
        kBanner +
            "- Unterlaenge ungueltig: \"10.5\" (Millimeter von 0 bis zur Zeichnungshoehe, hoechstens drei "
            "Nachkommastellen)\n" +
-           kUsage +
-           "        VARDEK [Optionen] [HPGL-Datei] [METAFONT-Datei] [Zeichnungshoehe in mm]\nHilfe:  VARDEK "
-           "--help\n"},
+           kUsage + kOptionsUsage},
   };
 }
 

@@ -21,6 +21,7 @@
 
 #include "support/program_test.h"
 #include "support/test_support.h"
+#include "support/tex_run.h"
 #include "support/tools.h"
 
 namespace vardek::test {
@@ -103,34 +104,6 @@ Box tfm_box(const std::string& pl, char code, double design_mm) {
   const std::string entry = pl.substr(at, pl.find("(CHARACTER", at + 1) - at);
   return {number_after(entry, "(CHARWD R ", 0) * design_mm, number_after(entry, "(CHARHT R ", 0) * design_mm,
           number_after(entry, "(CHARDP R ", 0) * design_mm};
-}
-
-// Runs a command of TeX's (pdflatex, or make calling it) in `dir`, which
-// then makes fonts with mktextfm and mktexpk: they go into `dir` (TeX's
-// trees of variable files pointed there too), and `home` is the home
-// directory, so that nothing is written into the user's home or the
-// system's trees.
-RunResult run_tex(const ScratchDir& dir, const ScratchDir& home, const std::vector<std::string>& command) {
-  std::vector<std::string> args = {"env",
-                                   "-u",
-                                   "MKTEXTFM",
-                                   "-u",
-                                   "MKTEXPK",
-                                   "-u",
-                                   "TEXMFHOME",
-                                   "HOME=" + home.path(),
-                                   "TEXMFVAR=" + dir / "texmf-var",
-                                   "TEXMFCONFIG=" + dir / "texmf-config",
-                                   "VARTEXFONTS=" + dir / "texfonts"};
-  args.insert(args.end(), command.begin(), command.end());
-  return run_program("/usr/bin/env", args, {.cwd = dir.path()});
-}
-
-// TeX's log shows no error and no character missing from a font.
-void expect_clean_log(const std::string& path) {
-  const std::string log = read_file(path);
-  EXPECT_EQ(log.find("\n!"), std::string::npos) << log;
-  EXPECT_EQ(log.find("Missing character"), std::string::npos) << log;
 }
 
 TEST(Latex, SetsAFontOfThreeDrawingsAtItsSizeAndAt24pt) {
