@@ -305,11 +305,21 @@ std::size_t most_crossings(const std::vector<GridRing>& band) {
   return most;
 }
 
+// Whether every edge of `ring` is level or upright.
+bool rectilinear(const GridRing& ring) {
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const GridPoint& a = ring[i];
+    const GridPoint& b = ring[(i + 1) % ring.size()];
+    if (a.x != b.x && a.y != b.y) return false;
+  }
+  return true;
+}
+
 // Where `ring` is cut into pieces (see print_contours): the indices of the
 // points that begin them, the first 0.
 std::vector<std::size_t> piece_starts(const GridRing& ring) {
   std::vector<std::size_t> starts = {0};
-  if (ring.size() <= kPieceEdges) return starts;
+  if (ring.size() <= kPieceEdges || !rectilinear(ring)) return starts;
   std::vector<std::int64_t> heights;
   heights.reserve(ring.size());
   for (const GridPoint& p : ring) heights.push_back(p.y);

@@ -97,16 +97,20 @@ inline constexpr std::size_t kPieceEdges = 16;
 // that many edges cross costs it time that grows with the square of their
 // number when they come from right to left (the upper edge of a comb, as
 // a counterclockwise contour walks it). So a band that more than
-// kCrowdedEdges edges cross at some height is written left to right: each
-// of its contours of more than kPieceEdges edges is cut at its points into
-// pieces of kPieceEdges / 2 to kPieceEdges edges (the cuts at points as
-// near its middle height as may be), each piece closed along the band's
-// left side (level to the band's least x, along it up or down to where
-// the piece began, level back); contours and pieces then go in the order
-// of their least x. Every edge of the contours stays as it was; the
-// closing lines cross no row (level) or come in pairs that cancel (on the
-// left side, up in one piece and down in the next), so METAFONT fills the
-// same pixels. A band left as it is keeps its contours in their order.
+// kCrowdedEdges edges cross at some height is written left to right: its
+// contours go in the order of their least x, and each of them of more than
+// kPieceEdges edges, all of them level or upright (a comb of rectangles),
+// is first cut at its points into pieces of kPieceEdges / 2 to kPieceEdges
+// edges (the cuts at points as near its middle height as may be), each
+// piece closed along the band's left side (level to the band's least x,
+// along it up or down to where the piece began, level back). Every edge
+// of the contours stays as it was; the closing lines cross no row (level)
+// or come in pairs that cancel (on the left side, up in one piece and
+// down in the next), so METAFONT fills the same pixels. (Contours with
+// slanting edges stay whole: METAFONT smooths the steps of each run of
+// edges that head the same way, and a run cut in two may be smoothed
+// differently, a pixel here and there.) A band left as it is keeps its
+// contours in their order.
 //
 // All cuts together (of bands, and each piece's two closing points) add
 // no more points than the area has: the bands hold at most twice the

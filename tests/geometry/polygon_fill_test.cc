@@ -319,11 +319,13 @@ TEST(PrintContours, CutsOnlyWhileHalvingHelps) {
   }
 }
 
-// A comb of `teeth` teeth 100,000 high on a base 100 high, counterclockwise.
-GridRing comb_of(int teeth) {
+// A comb of `teeth` rectangular teeth 100,000 high on a base 100 high,
+// counterclockwise; with `slant`, each tooth's left side slants.
+GridRing comb_of(int teeth, bool slant = false) {
   GridRing comb = {{0, 0}};
   for (int i = 0; i < teeth; ++i) {
-    comb.push_back({i * 80, 100000});
+    if (!slant && i > 0) comb.push_back({i * 80, 100});
+    comb.push_back({i * 80 + (slant ? 10 : 0), 100000});
     comb.push_back({i * 80 + 40, 100000});
     comb.push_back({i * 80 + 40, 100});
   }
@@ -342,18 +344,21 @@ std::vector<Ring> as_rings(const std::vector<GridRing>& contours) {
   return out;
 }
 
-// A band that more than kCrowdedEdges edges cross at some height is cut
-// into pieces written left to right: every edge of the area once, closed
-// along its left side by lines that cancel, so that the winding numbers
-// stay those of the area.
+// A band that more than kCrowdedEdges edges cross at some height is
+// written left to right, its contours of level and upright edges cut into
+// pieces: every edge of the area once, closed along its left side by
+// lines that cancel, so that the winding numbers stay those of the area.
+// A contour with slanting edges stays whole.
 TEST(PrintContours, WritesCrowdedBandsLeftToRightInPiecesThatAddUpToThem) {
   const struct {
     int teeth;
+    bool slant;
     bool cut;
-  } cases[] = {{16, false}, {17, true}, {500, true}};  // crossed 2 * teeth times
+  } cases[] = {
+      {16, false, false}, {17, false, true}, {500, false, true}, {500, true, false}};  // crossed 2 * teeth times
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.teeth) + " teeth");
-    const GridRing comb = comb_of(c.teeth);
+    SCOPED_TRACE(std::to_string(c.teeth) + (c.slant ? " slanting teeth" : " teeth"));
+    const GridRing comb = comb_of(c.teeth, c.slant);
     std::vector<std::vector<GridRing>> bands;
     print_contours({comb}, {1000000, INT64_MAX, 1},
                    [&](const std::vector<GridRing>& band) { bands.push_back(band); });
