@@ -99,8 +99,9 @@ struct InkMixer : PathSink {
   InkMixer(PathSink& n, bool mixing) : next(n), on(mixing) {}
   void mix() {
     static constexpr double kWidths[] = {0, 0.5, 3, 40, 400, 1e9};
-    static constexpr double kTones[] = {1,   kEraseTone, 0, 0.02, 0.3, 0.5, 0.97, kEraseTone, pattern_tone(3),
-                                        pattern_tone(6)};
+    static constexpr InkTone kTones[] = {
+        InkTone::draw(),     InkTone::erase(),     InkTone::shade(0), InkTone::shade(0.02), InkTone::shade(0.3),
+        InkTone::shade(0.5), InkTone::shade(0.97), InkTone::erase(),  InkTone::pattern(3),  InkTone::pattern(6)};
     state = state * 1103515245u + 12345u;
     next.set_ink(kWidths[(state >> 8) % std::size(kWidths)], kTones[(state >> 16) % std::size(kTones)]);
     ++mixed;
@@ -114,7 +115,7 @@ struct InkMixer : PathSink {
     if (on && kind == PathKind::kFill) mix();
     next.fill_point(kind, x, y);
   }
-  void set_ink(double width, double tone) override { next.set_ink(width, tone); }
+  void set_ink(double width, InkTone tone) override { next.set_ink(width, tone); }
 };
 
 // Keeps every point handed on, and passes it to the store.
@@ -133,8 +134,8 @@ struct Witness : PathSink {
     points.push_back({kind, x, y});
     if (next) next->fill_point(kind, x, y);
   }
-  void set_ink(double width, double tone) override {
-    points.push_back({PathKind::kInk, width, tone});
+  void set_ink(double width, InkTone tone) override {
+    points.push_back({PathKind::kInk, width, tone.record()});
     if (next) next->set_ink(width, tone);
   }
 };
@@ -520,15 +521,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CompactBody body = read_compact_body(written, sane);
   fuzz::check_tail(written);
   std::uint64_t drawn = 0, filled = 0, inks = 0, erasing = 0, shaded = 0;
-  double tone = 1;
+  InkTone tone;
   for (const PathPoint& p : witness.points) {
     drawn += p.kind == PathKind::kLine;
     filled += p.kind == PathKind::kFill;
     // A shade, or the lines of a PCL pattern.
-    shaded += p.kind == PathKind::kFill && ((tone > 0 && tone < 1) || tone > kPatternTone);
+    shaded += p.kind == PathKind::kFill &&
+              ((tone.kind() == InkTone::Kind::kShade && !tone.blank()) || tone.kind() == InkTone::Kind::kPattern);
     inks += p.kind == PathKind::kInk;
-    erasing += p.kind == PathKind::kInk && p.y == kEraseTone;
-    if (p.kind == PathKind::kInk) tone = p.y;
+    if (p.kind == PathKind::kInk) tone = InkTone::from_record(p.y);
+    erasing += p.kind == PathKind::kInk && tone.erases();
   }
   check(body.lines == drawn, "every line written once");
   check(body.fill_groups.size() + body.shades <= filled, "no fill made up");

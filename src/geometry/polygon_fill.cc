@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace vardek {
 
@@ -282,6 +284,110 @@ Hatching hatch_area(const std::vector<Ring>& rings, FillRule rule, const Rect* w
 
 namespace {
 
+// The most edges of `band` that a level line crosses (an edge from y0 to
+// y1 crosses the lines from the lower up to, not at, the upper).
+std::size_t most_crossings(const std::vector<GridRing>& band) {
+  std::vector<std::pair<std::int64_t, int>> ends;  // a height, and +1 where an edge begins or -1 where it ends
+  for (const GridRing& ring : band) {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const std::int64_t y0 = ring[i].y, y1 = ring[(i + 1) % ring.size()].y;
+      if (y0 == y1) continue;
+      ends.emplace_back(std::min(y0, y1), 1);
+      ends.emplace_back(std::max(y0, y1), -1);
+    }
+  }
+  std::sort(ends.begin(), ends.end());  // at one height, ends before beginnings
+  std::size_t most = 0, now = 0;
+  for (const auto& [y, step] : ends) {
+    now = step > 0 ? now + 1 : now - 1;
+    most = std::max(most, now);
+  }
+  return most;
+}
+
+// Whether every edge of `ring` is level or upright.
+bool rectilinear(const GridRing& ring) {
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const GridPoint& a = ring[i];
+    const GridPoint& b = ring[(i + 1) % ring.size()];
+    if (a.x != b.x && a.y != b.y) return false;
+  }
+  return true;
+}
+
+// Where `ring` is cut into pieces (see print_contours): the indices of the
+// points that begin them, the first 0.
+std::vector<std::size_t> piece_starts(const GridRing& ring) {
+  std::vector<std::size_t> starts = {0};
+  if (ring.size() <= kPieceEdges || !rectilinear(ring)) return starts;
+  std::vector<std::int64_t> heights;
+  heights.reserve(ring.size());
+  for (const GridPoint& p : ring) heights.push_back(p.y);
+  const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+  std::nth_element(heights.begin(), middle, heights.end());
+  const std::int64_t target = *middle;
+  for (std::size_t start = 0; ring.size() - start > kPieceEdges;) {
+    std::size_t best = start + kPieceEdges;
+    for (std::size_t i = start + kPieceEdges / 2; i < start + kPieceEdges; ++i) {
+      if (std::llabs(ring[i].y - target) < std::llabs(ring[best].y - target)) best = i;
+    }
+    // The nearest, and of those the first.
+    for (std::size_t i = start + kPieceEdges / 2; i < best; ++i) {
+      if (std::llabs(ring[i].y - target) == std::llabs(ring[best].y - target)) {
+        best = i;
+        break;
+      }
+    }
+    starts.push_back(best);
+    start = best;
+  }
+  return starts;
+}
+
+// Writes `band` left to right when it is crowded (see print_contours), as
+// long as `spare` lasts for the closing points of the pieces.
+void order_band(std::vector<GridRing>& band, std::size_t& spare) {
+  if (most_crossings(band) <= kCrowdedEdges) return;
+  std::int64_t left = std::numeric_limits<std::int64_t>::max();
+  for (const GridRing& ring : band) {
+    for (const GridPoint& p : ring) left = std::min(left, p.x);
+  }
+  struct Placed {
+    std::int64_t least_x;
+    GridRing ring;
+  };
+  std::vector<Placed> placed;
+  auto least_x = [](auto first, auto last) {
+    return std::min_element(first, last, [](const GridPoint& a, const GridPoint& b) { return a.x < b.x; })->x;
+  };
+  for (GridRing& ring : band) {
+    const std::vector<std::size_t> starts = piece_starts(ring);
+    if (starts.size() == 1 || 2 * starts.size() > spare) {
+      placed.push_back({least_x(ring.begin(), ring.end()), std::move(ring)});
+      continue;
+    }
+    spare -= 2 * starts.size();
+    const std::size_t n = ring.size();
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      const std::size_t from = starts[k], to = k + 1 < starts.size() ? starts[k + 1] : n;
+      GridRing piece;
+      piece.reserve(to - from + 3);
+      for (std::size_t i = from; i <= to; ++i) piece.push_back(ring[i % n]);
+      const std::int64_t x = least_x(piece.begin(), piece.end());
+      // Closed along the left side: level, up or down, level back.
+      for (const GridPoint& p : {GridPoint{left, ring[to % n].y}, GridPoint{left, ring[from].y}}) {
+        if (!(p == piece.back())) piece.push_back(p);
+      }
+      if (piece.back() == piece.front()) piece.pop_back();
+      placed.push_back({x, std::move(piece)});
+    }
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.least_x < b.least_x; });
+  band.clear();
+  for (Placed& p : placed) band.push_back(std::move(p.ring));
+}
+
 // Cuts `area` into bands (see print_contours). `spare` is how many points
 // the cuts may still add to the whole fill.
 void bands(const Paths& area, const BandLimits& limits, std::size_t& spare,
@@ -332,6 +438,7 @@ void bands(const Paths& area, const BandLimits& limits, std::size_t& spare,
       for (const IntPoint& q : path) ring.push_back({q.X, q.Y});
       out.push_back(std::move(ring));
     }
+    order_band(out, spare);
     band(out);
     return;
   }

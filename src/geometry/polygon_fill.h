@@ -79,16 +79,45 @@ struct BandLimits {
   std::int64_t min_height;
 };
 
+// A band whose edges cross some level line more than this many times is
+// written left to right (print_contours), its contours cut into pieces of
+// at most kPieceEdges edges.
+inline constexpr std::size_t kCrowdedEdges = 32;
+inline constexpr std::size_t kPieceEdges = 16;
+
 // Makes contours ready to print: `rings`, whose winding numbers add up to
 // 0 or 1 (contours of fill_area, rounded to the grid), become contours
 // again on the grid (what rounding folded over is mended, what it
 // flattened dropped), cut into horizontal bands as `limits` say, as long
 // as halving helps: a cut is made only when it adds fewer points than half
-// of the band's, and all cuts together add no more points than the area
-// has. So the bands hold at most twice the area's points, and a band may
-// stay over the limits (one that many edges cross from bottom to top).
-// `band` receives each band's contours, bottom up; a band may be culled
-// apart from the next, never inside.
+// of the band's.
+//
+// METAFONT sorts the new edges of each pixel row by insertion (at every
+// cull and at shipout), meeting them in the order they are written: a row
+// that many edges cross costs it time that grows with the square of their
+// number when they come from right to left (the upper edge of a comb, as
+// a counterclockwise contour walks it). So a band that more than
+// kCrowdedEdges edges cross at some height is written left to right: its
+// contours go in the order of their least x, and each of them of more than
+// kPieceEdges edges, all of them level or upright (a comb of rectangles),
+// is first cut at its points into pieces of kPieceEdges / 2 to kPieceEdges
+// edges (the cuts at points as near its middle height as may be), each
+// piece closed along the band's left side (level to the band's least x,
+// along it up or down to where the piece began, level back). Every edge
+// of the contours stays as it was; the closing lines cross no row (level)
+// or come in pairs that cancel (on the left side, up in one piece and
+// down in the next), so METAFONT fills the same pixels. (Contours with
+// slanting edges stay whole: METAFONT smooths the steps of each run of
+// edges that head the same way, and a run cut in two may be smoothed
+// differently, a pixel here and there.) A band left as it is keeps its
+// contours in their order.
+//
+// All cuts together (of bands, and each piece's two closing points) add
+// no more points than the area has: the bands hold at most twice the
+// area's points, and a band may stay over the limits (one that many edges
+// cross from bottom to top) or whole contours. `band` receives each
+// band's contours, bottom up; a band may be culled apart from the next,
+// never inside.
 void print_contours(const std::vector<GridRing>& rings, const BandLimits& limits,
                     const std::function<void(const std::vector<GridRing>&)>& band);
 

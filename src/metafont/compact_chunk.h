@@ -13,8 +13,10 @@
 #include "geometry/polygon_fill.h"
 #include "metafont/cull_policy.h"
 #include "metafont/ink_sample.h"
+#include "metafont/metafont_limits.h"
 #include "metafont/numbers.h"
 #include "platform/io_buffer.h"
+#include "store/ink_tone.h"
 #include "store/path_store.h"
 
 namespace vardek {
@@ -29,14 +31,10 @@ struct Piece {
   std::uint32_t first;
   std::uint32_t count;
   std::uint32_t index;
-  // A cull first: for a draw statement always; for a fill the one the cull
-  // policy calls for, left out with the fill when the area leaves nothing.
-  bool cull_before;
   bool ends;           // the statement ends with this piece
   bool erase = false;  // undraw, unfill
-  // A cull that must come, whatever the area leaves: the ink turns from
-  // drawing to erasing or back (cull_policy.h).
-  bool fold = false;
+  // The cull before it (when index is 0), as the cull policy decided.
+  CullReason cull = CullReason::kNone;
   std::uint32_t fill = kNoFill;
   // For the estimate of METAFONT's work: which of the chunk's draw runs a
   // draw statement falls in, the pen it is drawn with, its lines in this
@@ -51,12 +49,14 @@ struct Piece {
   float travel_mm = 0;
 };
 
-// The ink of draw statements that follow each other with no cull or fill
-// between them (the first may come after a cull), for the estimate of
-// METAFONT's work: their spans joined, and the statements that end in it.
+// Draw statements that follow each other with no cull or fill between
+// them (the first may come after a cull): where their text begins in the
+// chunk's text, the cull before them, and for the estimate of METAFONT's
+// work their ink, their spans joined, and the statements that end in it.
 struct DrawRun {
+  std::size_t text_at = 0;
+  CullReason cull = CullReason::kNone;
   InkSpans ink;
-  bool cull_before = false;
   bool erase = false;
   double statements = 0;
 };
@@ -95,19 +95,33 @@ inline ShadeStyle pattern_shade(int pattern, double pen) {
   return shade;
 }
 
+// How a fill in `tone` drawn with a pen `pen` wide (thousandths of a
+// millimetre) is shaded, or not (spacing 0: solid, or erasing). A shade's
+// lines cover the tone's share; lines that would touch fill solid: lines
+// less than a pixel apart at 600 dpi, which METAFONT's rounding of the pen
+// would close or leave as hairlines. A pattern's lines are as far apart as
+// the pattern says.
+inline ShadeStyle shade_style(InkTone tone, double pen) {
+  if (tone.kind() == InkTone::Kind::kPattern) return pattern_shade(tone.pattern_number(), pen);
+  ShadeStyle shade;
+  if (tone.kind() == InkTone::Kind::kShade && pen / tone.share() > pen + 1000 / kPixelsPerMm) {
+    shade.spacing = pen / tone.share();
+    shade.pen = pen;
+  }
+  return shade;
+}
+
 // A filled area on its way out: its contours in thousandths of a
 // millimetre, then its bands and their ink, whose text goes out before the
 // chunk's text from `text_at` on. Or, when shaded, the lines of its shade
-// (in pairs of ends) with the numbers of the lines a cull comes before. A
-// cull before it is left out with it when it leaves nothing, unless it is
-// a fold, which the writer then writes before whatever comes next.
+// (in pairs of ends) with the numbers of the lines a cull comes before.
+// The cull before it goes as CullWriter says (cull_policy.h).
 struct FillJob {
   std::vector<GridRing> rings;
   std::vector<std::vector<GridRing>> bands;
   std::vector<InkSpans> band_ink;
-  bool cull_before = false;
+  CullReason cull = CullReason::kNone;
   std::size_t text_at = 0;
-  bool fold = false;
   bool erase = false;     // unfill
   double pickup_mm = -1;  // when not negative, the pen a shade picks up
   ShadeStyle shade;
@@ -132,9 +146,9 @@ inline char* append_pickup(char* out, double mm) {
   return append_text(out, kPickupEnd);
 }
 
-// The most text a piece adds besides its points: a cull, a pickup,
-// "undraw ", ";\n".
-inline constexpr std::size_t kMaxPieceChars = kCullStatement.size() + kMaxPickupChars + 7 + 2;
+// The most text a piece adds besides its points: a pickup, "undraw ",
+// ";\n" (the cull before it is written apart).
+inline constexpr std::size_t kMaxPieceChars = kMaxPickupChars + 7 + 2;
 
 // Records read from the spool, cut into pieces of statements, their text
 // and the ink of their draw statements. Record 0 is a copy of the record before the

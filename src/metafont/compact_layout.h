@@ -15,8 +15,12 @@
 //   An area of more than kMaxFillPoints points, or whose edges rise and
 //   fall more than the cull budget in all, is cut into bands with a cull
 //   between them, as long as halving helps (print_contours); no cull
-//   comes between the contours of a band. The fill's edges count towards
-//   the next cull like lines.
+//   comes between the contours of a band. A band that many edges cross
+//   at some height is written left to right, its contours of level and
+//   upright edges cut into pieces closed along its left side
+//   (print_contours), which METAFONT sorts fast and fills with the same
+//   pixels. The fill's edges count
+//   towards the next cull like lines.
 // - The ink of the paths (store/path_sink.h): a pen is picked up,
 //     pickup pencircle scaled <width>mm;
 //   before a statement drawn with a pen (a draw, an undraw, a shade) when

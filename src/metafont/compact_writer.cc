@@ -35,61 +35,50 @@ std::size_t number_width(double value) {
 }
 
 // What the writing thread keeps from chunk to chunk: what METAFONT's work
-// comes to so far, and a fold that a fill which left nothing leaves for
-// what follows.
+// comes to so far, and the culls.
 struct ChunkWriting {
   MetafontWork& cost;
-  bool fold_due = false;
+  CullWriter culls;
 };
 
-// Writes the text of the draw statements of pieces [first, end), from
-// `from` to `to` in the chunk's text, after the fold that is due (unless
-// they begin with a cull, which does for both).
-void write_draws(const Chunk& chunk, std::size_t first, std::size_t end, std::size_t from, std::size_t to,
-                 OutputFile& out, ChunkWriting& w) {
-  if (to == from) return;
-  const Piece& piece = chunk.pieces[first];
-  if (w.fold_due && !(piece.index == 0 && piece.cull_before)) {
-    out.write(kCullStatement);
-    w.cost.cull();
-  }
-  w.fold_due = false;
-  // What they draw, run by run, for the estimate of METAFONT's work.
-  for (std::uint32_t r = piece.run; r <= chunk.pieces[end - 1].run; ++r) {
-    const DrawRun& run = chunk.runs[r];
-    if (run.cull_before) w.cost.cull();
-    w.cost.ink(run.ink, run.erase);
-    w.cost.statements(run.statements);
-  }
-  out.write_block(chunk.text.data() + from, to - from);
+// Writes the text of a run of draw statements, from its beginning up to
+// `to` in the chunk's text, after the cull before it.
+void write_run(const Chunk& chunk, const DrawRun& run, std::size_t to, OutputFile& out, ChunkWriting& w) {
+  w.culls.before(run.cull);
+  // What they draw, for the estimate of METAFONT's work.
+  w.cost.ink(run.ink, run.erase);
+  w.cost.statements(run.statements);
+  out.write_block(chunk.text.data() + run.text_at, to - run.text_at);
 }
 
-// Writes a filled or shaded area (after the fold that is due) and lets its
-// contours and lines go.
+// Writes a filled or shaded area and lets its contours and lines go.
 void write_area(FillJob& fill, OutputFile& out, ChunkWriting& w) {
-  if (w.fold_due) fill.cull_before = fill.fold = true;
-  const bool filled = write_fill(out, fill, w.cost);
-  const bool shaded = write_shade(out, fill, w.cost);
-  w.fold_due = !filled && !shaded && fill.fold;
+  write_area(out, fill, w.culls, w.cost);
   fill.bands = std::vector<std::vector<GridRing>>();
   fill.band_ink = std::vector<InkSpans>();
   fill.lines = std::vector<GridPoint>();
   fill.rings = std::vector<GridRing>();
 }
 
-// Writes a chunk's text with its areas in their places.
+// Writes a chunk's runs of draw statements with its areas in their places.
 void write_chunk(Chunk& chunk, OutputFile& out, ChunkWriting& w) {
-  std::size_t at = 0;     // in the chunk's text
-  std::size_t draws = 0;  // the first piece of the draw statements not yet written
+  const DrawRun* run = nullptr;  // the run under way, not yet written
   for (std::size_t k = 0; k < chunk.piece_count; ++k) {
-    if (chunk.pieces[k].fill == Piece::kNoFill) continue;
-    FillJob& fill = chunk.fills[chunk.pieces[k].fill];
-    write_draws(chunk, draws, k, at, fill.text_at, out, w);
+    const Piece& piece = chunk.pieces[k];
+    if (piece.fill == Piece::kNoFill) {
+      const DrawRun& next = chunk.runs[piece.run];
+      if (run != &next) {
+        if (run != nullptr) write_run(chunk, *run, next.text_at, out, w);
+        run = &next;
+      }
+      continue;
+    }
+    FillJob& fill = chunk.fills[piece.fill];
+    if (run != nullptr) write_run(chunk, *run, fill.text_at, out, w);
+    run = nullptr;
     write_area(fill, out, w);
-    at = fill.text_at;
-    draws = k + 1;
   }
-  write_draws(chunk, draws, chunk.piece_count, at, chunk.text_size, out, w);
+  if (run != nullptr) write_run(chunk, *run, chunk.text_size, out, w);
 }
 
 // Reads the paths back chunk by chunk and cuts them into statements, for
@@ -212,7 +201,7 @@ CompactResult CompactWriter::write(const FileIdentity& drawing, InterruptGuard* 
                                pass.grid, character_.pen.mm, max_shade_lines_);
         // With helpers, the estimate of METAFONT's work has a thread too.
         MetafontCostThread work(*pass.sampler, pass.helpers);
-        ChunkWriting writing{work};
+        ChunkWriting writing{work, CullWriter(out, work)};
         const std::uint64_t loaded = write_statements(store_, cutter, *pass.pool, out, writing);
         const MetafontCost& cost = work.finish();
         result.metafont_words = cost.words();

@@ -13,8 +13,15 @@
 // also culls where the ink turns from drawing to erasing (to fold weights
 // above 1 back to 1, which one erasing statement then clears) and from
 // erasing back to drawing (to drop the negative weights erasing left on
-// blank paper, which would swallow later ink); restart() says such a cull
-// was written.
+// blank paper, which would swallow later ink): a fold.
+//
+// The culls have one owner. CullPolicy decides, in the order the
+// statements are cut, which cull comes before each statement and area
+// (before()), and the culls between a shade's lines (take_due()).
+// CullWriter writes them, in the order the text goes out, and tells the
+// estimate of METAFONT's work of each: the cull before a statement or an
+// area, culls between a fill's bands and a shade's lines, and a fold
+// carried past an area that turned out to write nothing.
 
 #ifndef VARDEK_METAFONT_CULL_POLICY_H_
 #define VARDEK_METAFONT_CULL_POLICY_H_
@@ -27,6 +34,8 @@
 #include <vector>
 
 #include "geometry/polygon_fill.h"
+#include "metafont/metafont_work.h"
+#include "platform/output_file.h"
 
 namespace vardek {
 
@@ -41,9 +50,28 @@ inline double cull_budget_mm(float height_mm) {
   return kCullHeights * std::max(std::fabs(static_cast<double>(height_mm)), 1.0);
 }
 
+// Why a cull comes before a statement or an area.
+enum class CullReason : std::uint8_t {
+  kNone,
+  kDue,   // the count calls for it: left out with an area that writes nothing
+  kFold,  // the ink turns from drawing to erasing or back: it must come
+};
+
 class CullPolicy {
  public:
   CullPolicy(double budget_mm, double pen_mm) : budget_mm_(budget_mm), pen_mm_(pen_mm) {}
+
+  // The cull before the next statement or area, which draws (erases, when
+  // `erasing`): a fold where the ink turns, else one when due.
+  CullReason before(bool erasing) {
+    const bool fold = erasing ? last_ == Mark::kDrew : last_ == Mark::kErased;
+    last_ = erasing ? Mark::kErased : Mark::kDrew;
+    if (fold) {
+      restart();
+      return CullReason::kFold;
+    }
+    return take_due() ? CullReason::kDue : CullReason::kNone;
+  }
 
   // True when a cull is due before the next statement; the count starts
   // afresh when it is.
@@ -52,12 +80,6 @@ class CullPolicy {
     lines_ = 0;
     drawn_mm_ = 0;
     return true;
-  }
-
-  // A cull was written for another reason: the count starts afresh.
-  void restart() {
-    lines_ = 0;
-    drawn_mm_ = 0;
   }
 
   // The pen the lines that follow are drawn with.
@@ -85,10 +107,47 @@ class CullPolicy {
   }
 
  private:
+  // What the last statement did to the picture.
+  enum class Mark : std::uint8_t { kNothing, kDrew, kErased };
+
+  void restart() {
+    lines_ = 0;
+    drawn_mm_ = 0;
+  }
+
   double budget_mm_;
   double pen_mm_;
   std::uint64_t lines_ = 0;  // since the last cull
   double drawn_mm_ = 0;      // vertical extent of the lines since the last cull
+  Mark last_ = Mark::kNothing;
+};
+
+// Writes the culls CullPolicy decided on into the text, and tells `cost`.
+class CullWriter {
+ public:
+  CullWriter(OutputFile& out, MetafontWork& cost) : out_(out), cost_(cost) {}
+
+  // Before draw statements, or an area that writes something: the cull
+  // `reason` calls for, or the fold carried from before.
+  void before(CullReason reason) {
+    if (reason != CullReason::kNone || fold_due_) write();
+    fold_due_ = false;
+  }
+  // An area that writes nothing: the fold it called for is carried to what
+  // follows.
+  void skip(CullReason reason) { fold_due_ = fold_due_ || reason == CullReason::kFold; }
+  // A cull between the bands of a fill or the lines of a shade.
+  void between() { write(); }
+
+ private:
+  void write() {
+    out_.write(kCullStatement);
+    cost_.cull();
+  }
+
+  OutputFile& out_;
+  MetafontWork& cost_;
+  bool fold_due_ = false;
 };
 
 }  // namespace vardek

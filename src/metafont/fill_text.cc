@@ -8,6 +8,7 @@
 #include "metafont/compact_layout.h"
 #include "metafont/cull_policy.h"
 #include "metafont/numbers.h"
+#include "metafont/shade_text.h"
 
 namespace vardek {
 
@@ -64,19 +65,14 @@ void cut_fill(FillJob& job, const BandLimits& limits, const InkSampler& sampler)
   job.rings = std::vector<GridRing>();
 }
 
-bool write_fill(OutputFile& out, const FillJob& job, MetafontWork& cost) {
+bool write_fill(OutputFile& out, const FillJob& job, CullWriter& culls, MetafontWork& cost) {
   bool first_band = true;
   for (std::size_t i = 0; i < job.bands.size(); ++i) {
     const std::vector<GridRing>& band = job.bands[i];
-    if (first_band && job.cull_before) {
-      out.write(kCullStatement);
-      cost.cull();
-    }
     if (first_band) {
       out.write(kFillBegin);
     } else {
-      out.write(kCullStatement);
-      cost.cull();
+      culls.between();
     }
     first_band = false;
     for (const GridRing& ring : band) {
@@ -87,6 +83,16 @@ bool write_fill(OutputFile& out, const FillJob& job, MetafontWork& cost) {
   }
   if (!first_band) out.write(kFillEnd);
   return !first_band;
+}
+
+void write_area(OutputFile& out, const FillJob& job, CullWriter& culls, MetafontWork& cost) {
+  if (job.bands.empty() && job.lines.empty()) {
+    culls.skip(job.cull);
+  } else {
+    culls.before(job.cull);
+  }
+  write_fill(out, job, culls, cost);
+  write_shade(out, job, culls, cost);
 }
 
 }  // namespace vardek

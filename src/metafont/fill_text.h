@@ -7,6 +7,7 @@
 
 #include "geometry/polygon_fill.h"
 #include "metafont/compact_chunk.h"
+#include "metafont/cull_policy.h"
 #include "metafont/metafont_work.h"
 #include "platform/output_file.h"
 
@@ -25,12 +26,18 @@ char* append_grid_point(char* out, GridPoint p);
 // helper thread).
 void cut_fill(FillJob& job, const BandLimits& limits, const InkSampler& sampler);
 
-// Writes the fill statements of an area, band by band: the cull due before
-// it, the group's beginning, a cull between bands, each contour a
-// "fill (x,y)--...--cycle;" ("unfill" when the area erases) on lines of at most kMaxLineChars characters,
-// the group's end. An area without bands writes nothing. Returns whether
-// it wrote anything. `cost` learns of each cull, band's ink and statement.
-bool write_fill(OutputFile& out, const FillJob& job, MetafontWork& cost);
+// Writes the fill statements of an area, band by band (the cull before it
+// is the caller's): the group's beginning, a cull between bands from
+// `culls`, each contour a "fill (x,y)--...--cycle;" ("unfill" when the
+// area erases) on lines of at most kMaxLineChars characters, the group's
+// end. An area without bands writes nothing. Returns whether it wrote
+// anything. `cost` learns of each band's ink and statement.
+bool write_fill(OutputFile& out, const FillJob& job, CullWriter& culls, MetafontWork& cost);
+
+// Writes a filled or shaded area: the cull before it (job.cull) when it
+// writes anything, else the fold it calls for is carried on (CullWriter),
+// then its fill statements (write_fill) or its shade (write_shade).
+void write_area(OutputFile& out, const FillJob& job, CullWriter& culls, MetafontWork& cost);
 
 }  // namespace vardek
 

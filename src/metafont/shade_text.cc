@@ -52,11 +52,7 @@ bool cut_shade(FillJob& job) {
   return true;
 }
 
-bool write_shade(OutputFile& out, const FillJob& job, MetafontWork& cost) {
-  if (!job.lines.empty() && job.cull_before) {
-    out.write(kCullStatement);
-    cost.cull();
-  }
+bool write_shade(OutputFile& out, const FillJob& job, CullWriter& culls, MetafontWork& cost) {
   char pickup[kMaxPickupChars];
   out.write(pickup, static_cast<std::size_t>(append_pickup(pickup, job.pickup_mm) - pickup));
   if (job.lines.empty()) return false;
@@ -64,8 +60,7 @@ bool write_shade(OutputFile& out, const FillJob& job, MetafontWork& cost) {
   std::size_t next_cull = 0;
   for (std::size_t k = 0; k * 2 + 1 < job.lines.size(); ++k) {
     if (next_cull < job.line_culls.size() && job.line_culls[next_cull] == k) {
-      out.write(kCullStatement);
-      cost.cull();
+      culls.between();
       ++next_cull;
     }
     char text[2 * kMaxGridPointChars + 16];

@@ -8,6 +8,7 @@
 #define VARDEK_METAFONT_SHADE_TEXT_H_
 
 #include "metafont/compact_chunk.h"
+#include "metafont/cull_policy.h"
 #include "metafont/metafont_work.h"
 #include "platform/output_file.h"
 
@@ -31,12 +32,12 @@ inline constexpr std::string_view kShadeEnd = "endgroup;\n";
 // complex: it is filled solid.
 bool cut_shade(FillJob& job);
 
-// Writes the lines of a shade: the cull due before it, the pickup of its
-// pen, the group's beginning, each line a "draw (x,y)--(x,y);" after the
-// cull due before it, the group's end. A shade without lines writes only
-// its pickup. Returns whether it wrote lines. `cost` learns of each cull
-// and line.
-bool write_shade(OutputFile& out, const FillJob& job, MetafontWork& cost);
+// Writes the lines of a shade (the cull before it is the caller's): the
+// pickup of its pen, the group's beginning, each line a
+// "draw (x,y)--(x,y);" after the cull due before it (from `culls`), the
+// group's end. A shade without lines writes only its pickup. Returns
+// whether it wrote lines. `cost` learns of each line.
+bool write_shade(OutputFile& out, const FillJob& job, CullWriter& culls, MetafontWork& cost);
 
 }  // namespace vardek
 

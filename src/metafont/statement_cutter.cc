@@ -40,8 +40,8 @@ void StatementCutter::cut(Chunk& chunk) {
   chunk.fills.clear();
   if (points_ > 0) {
     // The statement under way goes on in this chunk, in the same ink.
-    Piece& piece = chunk.pieces[chunk.piece_count++] = {1, 0, static_cast<std::uint32_t>(points_), false, false};
-    piece.erase = tone_ == kEraseTone;
+    Piece& piece = chunk.pieces[chunk.piece_count++] = {1, 0, static_cast<std::uint32_t>(points_), false};
+    piece.erase = tone_.erases();
     piece.pen_mm = static_cast<float>(pen_mm_);
   }
   const char* records = chunk.records.data();
@@ -64,7 +64,7 @@ void StatementCutter::cut(Chunk& chunk) {
       // A change of ink ends the path under way.
       if (points_ > 0) end_statement(chunk);
       const PathPoint ink = decode_record(records + r * size, units_);
-      set_ink(ink.x, ink.y);
+      set_ink(ink.x, InkTone::from_record(ink.y));
       continue;
     }
     const bool line = kind == PathKind::kLine;
@@ -96,7 +96,7 @@ void StatementCutter::finish(Chunk& chunk) {
   if (filling_) end_fill(chunk);
 }
 
-void StatementCutter::set_ink(double width, double tone) {
+void StatementCutter::set_ink(double width, InkTone tone) {
   const double mm = width * mm_per_unit_;
   pen_mm_ = mm > floor_mm_ ? std::min(mm, kWidestPenMm) : floor_mm_;
   pen_text_ = precise_millimetres_text(pen_mm_);
@@ -104,11 +104,7 @@ void StatementCutter::set_ink(double width, double tone) {
 }
 
 void StatementCutter::take_culls(Piece& piece, bool erasing) {
-  piece.fold = erasing ? last_ == Mark::kDrew : last_ == Mark::kErased;
-  // One cull does for both.
-  piece.cull_before = culls_.take_due() && !piece.fold;
-  if (piece.fold) culls_.restart();
-  last_ = erasing ? Mark::kErased : Mark::kDrew;
+  piece.cull = culls_.before(erasing);
   drew_ = drew_ || !erasing;
 }
 
@@ -122,43 +118,30 @@ void StatementCutter::take_pen(Piece& piece) {
 }
 
 void StatementCutter::begin_statement(Chunk& chunk, std::uint32_t first, double y) {
-  Piece& piece = chunk.pieces[chunk.piece_count++] = {first, 0, 0, false, false};
+  Piece& piece = chunk.pieces[chunk.piece_count++] = {first, 0, 0, false};
   piece.travel_mm = static_cast<float>(std::fabs(y - start_y_) * mm_per_unit_);
   start_y_ = y;
-  piece.erase = tone_ == kEraseTone;
+  piece.erase = tone_.erases();
   take_culls(piece, piece.erase);
-  // A draw statement writes whichever cull comes.
-  piece.cull_before = piece.cull_before || piece.fold;
-  piece.fold = false;
   take_pen(piece);
 }
 
-// The fill under way is complete: a piece of its own, after the culls and
-// the pen it calls for; or nothing, in a tone of no ink.
+// The fill under way is complete: a piece of its own, after the cull and
+// the pen it calls for; or nothing, in a blank shade.
 void StatementCutter::end_fill(Chunk& chunk) {
   filling_ = false;
-  const bool erase = tone_ == kEraseTone;
-  if (!erase && !(tone_ > 0)) {
+  if (tone_.blank()) {
     rings_.clear();
     return;
   }
-  Piece piece{0, 0, 0, false, true};
+  const bool erase = tone_.erases();
+  Piece piece{0, 0, 0, true};
   piece.erase = erase;
   take_culls(piece, erase);
   FillJob job;
   job.rings = std::move(rings_);
   job.erase = erase;
-  // A shade's lines cover the tone's share; lines that would touch fill
-  // solid: lines less than a pixel apart at 600 dpi, which METAFONT's
-  // rounding of the pen would close or leave as hairlines. A pattern's
-  // lines are as far apart as the pattern says.
-  ShadeStyle shade;
-  if (tone_ > kPatternTone) {
-    shade = pattern_shade(static_cast<int>(std::lround(tone_ - kPatternTone)), pen_mm_ * 1000);
-  } else if (!erase && tone_ < 1 && pen_mm_ * 1000 / tone_ > pen_mm_ * 1000 + 1000 / kPixelsPerMm) {
-    shade.spacing = pen_mm_ * 1000 / tone_;
-    shade.pen = pen_mm_ * 1000;
-  }
+  ShadeStyle shade = shade_style(tone_, pen_mm_ * 1000);
   // The most lines the shade can have: those that cross the area's box.
   // A shade beyond the lines left is filled solid, decided here, in order,
   // so that the lines the helpers cut are bounded whatever the drawing.

@@ -9,9 +9,10 @@
 // character's pen, picked up before the next statement drawn with a pen
 // (a draw, an undraw, a shade) when its width as printed differs from the
 // pen's in hand. The erasing tone makes lines undraws and fills unfills,
-// with a cull where the ink turns from drawing to erasing or back. A tone
-// between 0 and 1 shades fills with lines of the pen (compact_layout.h);
-// tone 0 leaves them out; lines are drawn whatever the tone.
+// with a cull where the ink turns from drawing to erasing or back. A shade
+// shades fills with lines of the pen, a pattern with the pattern's lines
+// (compact_layout.h); a blank shade leaves them out; lines are drawn
+// whatever the tone (store/ink_tone.h).
 
 #ifndef VARDEK_METAFONT_STATEMENT_CUTTER_H_
 #define VARDEK_METAFONT_STATEMENT_CUTTER_H_
@@ -71,12 +72,9 @@ class StatementCutter {
   bool drew() const { return drew_; }
 
  private:
-  // What the last statement did to the picture.
-  enum class Mark : std::uint8_t { kNothing, kDrew, kErased };
-
-  void set_ink(double width, double tone);
-  // The culls before a statement that draws (or erases): whether one is
-  // due, and whether one must come as the ink turns.
+  void set_ink(double width, InkTone tone);
+  // The cull before a statement or area that draws (or erases), as the
+  // cull policy decides.
   void take_culls(Piece& piece, bool erasing);
   // The pen before a statement drawn with it.
   void take_pen(Piece& piece);
@@ -106,11 +104,10 @@ class StatementCutter {
   double pen_mm_;          // of the ink
   std::string pen_text_;   // pen_mm_ as printed
   std::string held_text_;  // the pen in hand, as printed
-  double tone_ = 1;
+  InkTone tone_;
   double widest_mm_;
   std::uint64_t shade_lines_left_;
   bool drew_ = false;
-  Mark last_ = Mark::kNothing;
 };
 
 }  // namespace vardek

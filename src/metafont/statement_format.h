@@ -124,18 +124,20 @@ struct StatementFormat {
         in_run = false;
         FillJob& job = chunk.fills[piece.fill];
         job.text_at = static_cast<std::size_t>(out - chunk.text.data());
-        job.cull_before = piece.cull_before || piece.fold;
-        job.fold = piece.fold;
+        job.cull = piece.cull;
         job.pickup_mm = piece.pickup_mm;
         if (!cut_shade(job)) cut_fill(job, fill_limits, *sampler);
         continue;
       }
-      // A cull begins a new run of draw statements.
-      if (!in_run || (piece.index == 0 && piece.cull_before)) {
+      // A cull begins a new run of draw statements; the writer writes it
+      // before the run's text.
+      const CullReason cull = piece.index == 0 ? piece.cull : CullReason::kNone;
+      if (!in_run || cull != CullReason::kNone) {
         if (chunk.run_count == chunk.runs.size()) chunk.runs.emplace_back();
         DrawRun& run = chunk.runs[chunk.run_count++];
         run.ink.clear();
-        run.cull_before = piece.index == 0 && piece.cull_before;
+        run.text_at = static_cast<std::size_t>(out - chunk.text.data());
+        run.cull = cull;
         run.erase = piece.erase;
         run.statements = 0;
         in_run = true;
@@ -146,7 +148,6 @@ struct StatementFormat {
       run.ink.travel += piece.travel_mm * kPixelsPerMm;
       if (piece.ends) run.statements += 1;
       if (piece.index == 0) {
-        if (piece.cull_before) out = append_text(out, kCullStatement);
         out = append_pickup(out, piece.pickup_mm);
         out = append_text(out, piece.erase ? "undraw " : "draw ");
       }

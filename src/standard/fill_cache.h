@@ -28,6 +28,7 @@
 #include "standard/fill_type.h"
 #include "standard/line_types.h"
 #include "standard/polygon_buffer.h"
+#include "store/ink_tone.h"
 
 namespace vardek {
 
@@ -45,10 +46,10 @@ struct FillKey {
 };
 
 // The ink a fill is drawn in: the pen's width and the tone of its area
-// (store/path_sink.h), and whether it first erases the area.
+// (store/ink_tone.h), and whether it first erases the area.
 struct FillInk {
   double width;
-  double tone;
+  InkTone tone;
   bool erase_first;
   friend bool operator==(const FillInk&, const FillInk&) = default;
 };

@@ -39,7 +39,7 @@ class Ink {
 
   // The ink of what is drawn from now on (PathSink::set_ink); a change
   // ends the path under way.
-  void set_ink(double width, double tone) {
+  void set_ink(double width, InkTone tone) {
     if (width == width_ && tone == tone_) return;
     width_ = width;
     tone_ = tone;
@@ -105,7 +105,7 @@ class Ink {
     points_[count_++] = {kind, p.x, p.y};
   }
   void add_ink() {
-    add(PathKind::kInk, {width_, tone_});
+    add(PathKind::kInk, {width_, tone_.record()});
     sent_width_ = width_;
     sent_tone_ = tone_;
     sent_ = true;
@@ -121,9 +121,11 @@ class Ink {
   Rect window_;
   bool open_ = false;  // a path is under way, and ends at last_
   Point last_;
-  double width_ = 0, tone_ = 1;  // of the ink
-  bool ink_due_ = true;          // the ink is to be handed on before what it draws
-  double sent_width_ = 0, sent_tone_ = 0;  // the ink handed on last
+  double width_ = 0;  // of the ink
+  InkTone tone_;
+  bool ink_due_ = true;    // the ink is to be handed on before what it draws
+  double sent_width_ = 0;  // the ink handed on last
+  InkTone sent_tone_;
   bool sent_ = false;
   std::uint64_t points_left_;
   std::uint64_t lines_left_ = kMaxInkLines;

@@ -194,7 +194,7 @@ void Hpgl2Plotter::palette_size(const double* v, std::size_t n) {
 
 void Hpgl2Plotter::update_ink() {
   line_width_ = pens_.width_on_paper(pen_, diagonal());
-  line_tone_ = pens_.white(pen_) ? kEraseTone : 1;
+  line_tone_ = pens_.white(pen_) ? InkTone::erase() : InkTone::draw();
 }
 
 void Hpgl2Plotter::forget_drawn() {

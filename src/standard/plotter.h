@@ -165,8 +165,8 @@ class Hpgl2Plotter : public Hpgl2Handler {
   // the erasing fill or outline, drawn again, would cover.
   void use_line_ink(double width) {
     ink_.set_ink(width, line_tone_);
-    if (line_tone_ == kEraseTone || erased_) forget_drawn();
-    erased_ = line_tone_ == kEraseTone;
+    if (line_tone_.erases() || erased_) forget_drawn();
+    erased_ = line_tone_.erases();
   }
   // The ink of a fill in the selected pen with the fill type, whose
   // hatching (none for the other types) is `hatching`.
@@ -251,7 +251,7 @@ class Hpgl2Plotter : public Hpgl2Handler {
   FillCache fills_;
   Pens pens_;
   double line_width_ = 0;  // the ink of lines: the pen's width on the paper
-  double line_tone_ = 1;   // black, or kEraseTone
+  InkTone line_tone_;      // black, or erasing
   // The last outline EP drew, and what it was drawn from and with: the
   // same outline again adds nothing.
   struct OutlineKey {
@@ -259,7 +259,7 @@ class Hpgl2Plotter : public Hpgl2Handler {
     std::optional<Rect> window;
     Strokes strokes;
     double width;
-    double tone;
+    InkTone tone;
     friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
   };
   std::optional<OutlineKey> last_outline_;

@@ -64,23 +64,23 @@ void Hpgl2Plotter::fill_statement(const double* v, std::size_t n) {
 
 FillInk Hpgl2Plotter::fill_ink(const HatchStyle& hatching) const {
   const double width = line_width_;
-  if (pens_.white(pen_)) return {width, kEraseTone, false};
+  if (pens_.white(pen_)) return {width, InkTone::erase(), false};
   // Hatching is drawn in lines of the pen, and a pattern in black lines.
-  if (hatching.spacing > 0) return {width, 1, opaque_};
-  if (fill_type_.pattern() != 0) return {width, pattern_tone(fill_type_.pattern()), opaque_};
+  if (hatching.spacing > 0) return {width, InkTone::draw(), opaque_};
+  if (fill_type_.pattern() != 0) return {width, InkTone::pattern(fill_type_.pattern()), opaque_};
   // A shade's white lets what lies under it show under TR1 and covers it
   // under TR0; a solid fill in a colour covers either way (the white dots
   // of a colour's dither are not transparent).
   const double colour = pens_.fill_share(pen_);
   const double share = fill_type_.level() * colour;
-  if (share >= 1) return {width, 1, false};
-  return {width, share, opaque_ || (colour < 1 && fill_type_.level() >= 1)};
+  if (share >= 1) return {width, InkTone::draw(), false};
+  return {width, InkTone::shade(share), opaque_ || (colour < 1 && fill_type_.level() >= 1)};
 }
 
 void Hpgl2Plotter::fill_polygon(FillRule rule) {
   const HatchStyle hatching = fill_type_.hatching(coordinates_, diagonal());
   const FillInk ink = fill_ink(hatching);
-  if (ink.tone == 0 && !ink.erase_first) return;  // no ink, and the paper shows through
+  if (ink.tone.blank() && !ink.erase_first) return;  // no ink, and the paper shows through
   const FillKey key{polygon_.version(), rule, window(), hatching, ink.erase_first};
   const WorkedFill* fill = fills_.fill(key, polygon_, strokes(), ink);
   if (fill == nullptr) return;  // drawn already
@@ -90,10 +90,10 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
   }
   // Erasing covers the last outline; ink drawn after erasing would be
   // covered by that outline drawn again.
-  const bool erases = ink.erase_first || ink.tone == kEraseTone;
+  const bool erases = ink.erase_first || ink.tone.erases();
   if (erases || erased_) last_outline_.reset();
   if (ink.erase_first) {
-    ink_.set_ink(ink.width, kEraseTone);
+    ink_.set_ink(ink.width, InkTone::erase());
     ink_.fill(fill->contours);
   }
   if (fill->hatched) {
@@ -103,7 +103,7 @@ void Hpgl2Plotter::fill_polygon(FillRule rule) {
         ink_line(fill->lines[i], fill->lines[i + 1]);
       }
     });
-  } else if (ink.tone != 0) {
+  } else if (!ink.tone.blank()) {
     ink_.set_ink(ink.width, ink.tone);
     ink_.fill(fill->contours);
   }

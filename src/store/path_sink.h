@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "store/ink_tone.h"
+
 namespace vardek {
 
 enum class PathKind : std::uint8_t {
@@ -16,17 +18,9 @@ enum class PathKind : std::uint8_t {
   kFill = 3,     // a filled area starts: the first point of its first contour
   kContour = 4,  // another contour of the same area starts at this point
   kEdge = 5,     // the contour under way goes on to this point
-  kInk = 6,      // not a point: the ink of what follows, x its width, y its tone
+  kInk = 6,      // not a point: the ink of what follows, x its width, y its tone's record (ink_tone.h)
 };
 inline constexpr bool is_fill_kind(PathKind kind) { return kind >= PathKind::kFill && kind <= PathKind::kEdge; }
-
-// The tone of ink that erases: what it draws or fills turns white.
-inline constexpr double kEraseTone = -1;
-// The tone of a fill in the lines of PCL cross-hatch pattern n (1 to 6):
-// 1 horizontal, 2 vertical, 3 rising diagonal (45 degrees), 4 falling
-// diagonal (135 degrees), 5 horizontal and vertical, 6 both diagonals.
-inline constexpr double kPatternTone = 10;
-inline constexpr double pattern_tone(int pattern) { return kPatternTone + pattern; }
 
 struct PathPoint {
   PathKind kind;
@@ -50,12 +44,10 @@ class PathSink {
   virtual void fill_point(PathKind kind, double x, double y) = 0;
   // The ink of the lines and fills that follow: a round pen `width` units
   // of the drawing wide (0: the thinnest line the output draws), in
-  // `tone`: kEraseTone erases; from 0 up to 1 it is the share of its area
-  // a fill covers with ink, and a pattern_tone() fills in the lines of that
-  // pattern, while lines are black whatever the tone. Until the
-  // first call, the ink is the output's own pen, black and solid. A change
-  // of ink ends the path under way.
-  virtual void set_ink(double width, double tone) = 0;
+  // `tone` (store/ink_tone.h). Until the first call, the ink is the
+  // output's own pen, black and solid. A change of ink ends the path under
+  // way.
+  virtual void set_ink(double width, InkTone tone) = 0;
   // The same for a run of points: a kStart is a move, a kLine a line, a
   // kInk the ink, the others points of a filled area.
   virtual void add_points(const PathPoint* points, std::size_t count) {
@@ -65,7 +57,7 @@ class PathSink {
       } else if (points[i].kind == PathKind::kLine) {
         line_to(points[i].x, points[i].y);
       } else if (points[i].kind == PathKind::kInk) {
-        set_ink(points[i].x, points[i].y);
+        set_ink(points[i].x, InkTone::from_record(points[i].y));
       } else {
         fill_point(points[i].kind, points[i].x, points[i].y);
       }

@@ -112,8 +112,8 @@ class PathStore final : public PathSink {
     if (++unticked_ == kTickEvery) tick();
   }
   // Only in a store of exact coordinates.
-  void set_ink(double width, double tone) override {
-    put_record(PathKind::kInk, width, tone);
+  void set_ink(double width, InkTone tone) override {
+    put_record(PathKind::kInk, width, tone.record());
     moved_ = true;
   }
   // Only in a store of exact coordinates. Every point of a contour but its

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <set>
 #include <vector>
 
 namespace vardek {
@@ -315,6 +316,100 @@ TEST(PrintContours, CutsOnlyWhileHalvingHelps) {
     EXPECT_LE(points, 2 * c.ring.size());
     EXPECT_NEAR(static_cast<double>(total), static_cast<double>(twice_area(c.ring)),
                 1e-6 * std::fabs(static_cast<double>(twice_area(c.ring))));
+  }
+}
+
+// A comb of `teeth` rectangular teeth 100,000 high on a base 100 high,
+// counterclockwise; with `slant`, each tooth's left side slants.
+GridRing comb_of(int teeth, bool slant = false) {
+  GridRing comb = {{0, 0}};
+  for (int i = 0; i < teeth; ++i) {
+    if (!slant && i > 0) comb.push_back({i * 80, 100});
+    comb.push_back({i * 80 + (slant ? 10 : 0), 100000});
+    comb.push_back({i * 80 + 40, 100000});
+    comb.push_back({i * 80 + 40, 100});
+  }
+  comb.push_back({teeth * 80, 100});
+  comb.push_back({teeth * 80, 0});
+  std::reverse(comb.begin(), comb.end());
+  return comb;
+}
+
+std::vector<Ring> as_rings(const std::vector<GridRing>& contours) {
+  std::vector<Ring> out;
+  for (const GridRing& ring : contours) {
+    Ring& r = out.emplace_back();
+    for (const GridPoint& p : ring) r.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  }
+  return out;
+}
+
+// A band that more than kCrowdedEdges edges cross at some height is
+// written left to right, its contours of level and upright edges cut into
+// pieces: every edge of the area once, closed along its left side by
+// lines that cancel, so that the winding numbers stay those of the area.
+// A contour with slanting edges stays whole.
+TEST(PrintContours, WritesCrowdedBandsLeftToRightInPiecesThatAddUpToThem) {
+  const struct {
+    int teeth;
+    bool slant;
+    bool cut;
+  } cases[] = {
+      {16, false, false}, {17, false, true}, {500, false, true}, {500, true, false}};  // crossed 2 * teeth times
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.teeth) + (c.slant ? " slanting teeth" : " teeth"));
+    const GridRing comb = comb_of(c.teeth, c.slant);
+    std::vector<std::vector<GridRing>> bands;
+    print_contours({comb}, {1000000, INT64_MAX, 1},
+                   [&](const std::vector<GridRing>& band) { bands.push_back(band); });
+    ASSERT_EQ(bands.size(), 1u);
+    const std::vector<GridRing>& pieces = bands[0];
+    if (!c.cut) {
+      ASSERT_EQ(pieces.size(), 1u);
+      EXPECT_EQ(pieces[0].size(), comb.size());
+      continue;
+    }
+    EXPECT_GE(pieces.size(), comb.size() / kPieceEdges);
+    // The comb's own edges, each once and in its direction; the others
+    // level, or on the left side (x = 0).
+    std::multiset<std::pair<std::pair<std::int64_t, std::int64_t>, std::pair<std::int64_t, std::int64_t>>> own,
+        added;
+    for (std::size_t i = 0; i < comb.size(); ++i) {
+      const GridPoint& a = comb[i];
+      const GridPoint& b = comb[(i + 1) % comb.size()];
+      own.insert({{a.x, a.y}, {b.x, b.y}});
+    }
+    std::size_t points = 0;
+    std::int64_t last_x = INT64_MIN;
+    for (const GridRing& piece : pieces) {
+      points += piece.size();
+      EXPECT_LE(piece.size(), kPieceEdges + 3);
+      std::int64_t least_x = INT64_MAX;
+      for (std::size_t i = 0; i < piece.size(); ++i) {
+        const GridPoint& a = piece[i];
+        const GridPoint& b = piece[(i + 1) % piece.size()];
+        const auto edge = std::pair{std::pair{a.x, a.y}, std::pair{b.x, b.y}};
+        if (own.count(edge) > added.count(edge)) {
+          added.insert(edge);
+        } else {
+          EXPECT_TRUE(a.y == b.y || (a.x == 0 && b.x == 0))
+              << "(" << a.x << "," << a.y << ")--(" << b.x << "," << b.y << ")";
+        }
+        if (a.x > 0) least_x = std::min(least_x, a.x);
+      }
+      EXPECT_GE(least_x, last_x) << "left to right";
+      last_x = least_x;
+    }
+    EXPECT_EQ(added, own);
+    EXPECT_LE(points, 2 * comb.size());
+    // Inside a tooth, between teeth, in the base, outside; and just right
+    // of the left side, where the closing lines run.
+    const std::vector<Ring> whole = as_rings({comb}), cut = as_rings(pieces);
+    for (const double y : {-0.5, 50.5, 99.5, 100.5, 5000.5, 99999.5, 100000.5}) {
+      for (double x = -0.5; x < c.teeth * 80 + 2; x += 10) {
+        EXPECT_EQ(winding(cut, {x, y}), winding(whole, {x, y})) << "at (" << x << "," << y << ")";
+      }
+    }
   }
 }
 

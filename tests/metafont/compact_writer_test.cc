@@ -558,19 +558,19 @@ struct InkFixture : PathFixture {
 
 TEST(WriteCompactInk, PicksUpAPenWhereItsWidthChangesAsPrinted) {
   InkFixture f;
-  f.paths.set_ink(5, 1);  // 0.5 mm
+  f.paths.set_ink(5, InkTone::draw());  // 0.5 mm
   f.line(0, 10, 50, 10);
   f.paths.line_to(50, 20);    // a path goes on with the same ink
-  f.paths.set_ink(5, 0.5);    // the tone alone
+  f.paths.set_ink(5, InkTone::shade(0.5));  // the tone alone
   f.paths.line_to(60, 20);    // a change of ink ends the path under way
-  f.paths.set_ink(5.004, 1);  // 0.5004 mm: printed as 0.500
+  f.paths.set_ink(5.004, InkTone::draw());  // 0.5004 mm: printed as 0.500
   f.line(0, 30, 50, 30);
-  f.paths.set_ink(20, 1);
+  f.paths.set_ink(20, InkTone::draw());
   f.square(10, 40, 10);  // a solid fill draws with no pen: the pickup waits
   f.line(0, 50, 50, 50);
-  f.paths.set_ink(2, 1);  // 0.2 mm: the character's pen of 0.3 mm
+  f.paths.set_ink(2, InkTone::draw());  // 0.2 mm: the character's pen of 0.3 mm
   f.line(0, 60, 50, 60);
-  f.paths.set_ink(0, 1);  // the thinnest line: the character's pen
+  f.paths.set_ink(0, InkTone::draw());  // the thinnest line: the character's pen
   f.line(0, 70, 50, 70);
   ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
   const std::string body = f.body();
@@ -602,10 +602,10 @@ TEST(WriteCompactInk, NoLineIsThinnerThanTheCharactersPenAndTheReachTakesTheWide
     SCOPED_TRACE(c.name);
     InkFixture f;
     for (std::size_t i = 0; i < c.widths.size(); ++i) {
-      f.paths.set_ink(c.widths[i], 1);
+      f.paths.set_ink(c.widths[i], InkTone::draw());
       f.line(0, 10.0 * static_cast<double>(i), 50, 10.0 * static_cast<double>(i));
     }
-    f.paths.set_ink(100, 1);
+    f.paths.set_ink(100, InkTone::draw());
     f.square(60, 60, 10);
     const CompactResult result = f.write(c.pen);
     ASSERT_EQ(result.outcome, WriteOutcome::kWritten);
@@ -623,9 +623,9 @@ TEST(WriteCompactInk, TheCullPolicyCountsEachLineWithItsPen) {
   // 1.6 mm; level lines count only their pen: 2 mm each, a cull after ten
   // of them; then two more and 0.3 mm each, after 54.
   InkFixture f;
-  f.paths.set_ink(200, 1);
+  f.paths.set_ink(200, InkTone::draw());
   for (int i = 0; i < 12; ++i) f.line(0, i, 50, i);
-  f.paths.set_ink(0, 1);
+  f.paths.set_ink(0, InkTone::draw());
   for (int i = 0; i < 70; ++i) f.line(0, i, 50, i);
   ASSERT_EQ(f.write({}, 1).outcome, WriteOutcome::kWritten);
   std::vector<std::size_t> culls;  // statements before each cull
@@ -639,21 +639,21 @@ TEST(WriteCompactInk, TheCullPolicyCountsEachLineWithItsPen) {
 
 TEST(WriteCompactInk, ErasingUndrawsAndUnfillsWithCullsWhereTheInkTurns) {
   InkFixture f;
-  f.paths.set_ink(0, kEraseTone);  // erasing blank paper: nothing to fold yet
+  f.paths.set_ink(0, InkTone::erase());  // erasing blank paper: nothing to fold yet
   f.line(0, 10, 50, 10);
-  f.paths.set_ink(0, 1);
+  f.paths.set_ink(0, InkTone::draw());
   f.line(0, 20, 50, 20);
   f.square(10, 30, 10);
-  f.paths.set_ink(0, kEraseTone);
+  f.paths.set_ink(0, InkTone::erase());
   f.square(15, 35, 10);
   f.line(0, 40, 50, 40);
-  f.paths.set_ink(10, kEraseTone);  // a wider eraser
+  f.paths.set_ink(10, InkTone::erase());  // a wider eraser
   f.line(0, 45, 50, 45);
-  f.paths.set_ink(0, 0.5);
+  f.paths.set_ink(0, InkTone::shade(0.5));
   f.line(0, 50, 50, 50);  // lines are black whatever the tone
-  f.paths.set_ink(0, kEraseTone);
+  f.paths.set_ink(0, InkTone::erase());
   f.square(50, 50, 10);
-  f.paths.set_ink(0, 1);
+  f.paths.set_ink(0, InkTone::draw());
   f.square(60, 60, 10);
   ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
   const std::string body = f.body();
@@ -672,11 +672,11 @@ TEST(WriteCompactInk, AFoldAndACullThatFallsDueAreOneCull) {
   // sixteen lines make 20.8 mm: one is due at the unfill.
   InkFixture f;
   for (int i = 0; i < 15; ++i) f.line(i, 0, i, 100);
-  f.paths.set_ink(0, kEraseTone);
+  f.paths.set_ink(0, InkTone::erase());
   f.line(0, 50, 50, 50);
-  f.paths.set_ink(0, 1);
+  f.paths.set_ink(0, InkTone::draw());
   for (int i = 0; i < 16; ++i) f.line(i, 0, i, 100);
-  f.paths.set_ink(0, kEraseTone);
+  f.paths.set_ink(0, InkTone::erase());
   f.square(10, 10, 10);
   ASSERT_EQ(f.write({}, 1).outcome, WriteOutcome::kWritten);
   std::vector<std::string> expected(16, "draw");
@@ -698,20 +698,20 @@ TEST(WriteCompactInk, AFoldGoesOnPastAFillThatLeavesNothing) {
       {"an undraw", [](InkFixture& f) { f.line(0, 50, 50, 50); }, {"draw", "cull", "undraw"}},
       {"an undraw with a new pen",
        [](InkFixture& f) {
-         f.paths.set_ink(10, kEraseTone);
+         f.paths.set_ink(10, InkTone::erase());
          f.line(0, 50, 50, 50);
        },
        {"draw", "cull", "pickup 1.000", "undraw"}},
       {"an unfill", [](InkFixture& f) { f.square(10, 10, 10); }, {"draw", "cull", "group", "unfill", "end"}},
       {"a draw",
        [](InkFixture& f) {
-         f.paths.set_ink(0, 1);
+         f.paths.set_ink(0, InkTone::draw());
          f.line(0, 50, 50, 50);
        },
        {"draw", "cull", "draw"}},
       {"a shade",
        [](InkFixture& f) {
-         f.paths.set_ink(5, 0.5);
+         f.paths.set_ink(5, InkTone::shade(0.5));
          f.square(10, 10, 50);
        },
        {"draw", "cull", "pickup 0.500", "shade"}},
@@ -720,7 +720,7 @@ TEST(WriteCompactInk, AFoldGoesOnPastAFillThatLeavesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     InkFixture f;
-    f.paths.set_ink(0, kEraseTone);
+    f.paths.set_ink(0, InkTone::erase());
     f.square(10, 10, 0.001);
     c.after(f);
     ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
@@ -755,15 +755,15 @@ TEST(WriteCompactInk, FillsInATonePickTheirWay) {
   // A square of 5 mm at (1 mm, 1 mm); pen 0.5 mm.
   const struct {
     const char* name;
-    double tone;
+    InkTone tone;
     std::vector<std::string> lines;
   } cases[] = {
-      {"no ink: nothing at all", 0, {"draw"}},
-      {"full tone: solid", 1, {"draw", "group", "fill", "end"}},
-      {"erasing: unfill", kEraseTone, {"draw", "cull", "group", "unfill", "end"}},
-      {"lines less than a pixel apart at 600 dpi: solid", 0.95, {"draw", "group", "fill", "end"}},
-      {"lines a pixel apart: a shade", 0.9, {"draw", "pickup 0.500", "shade"}},
-      {"a light shade", 0.05, {"draw", "pickup 0.500", "shade"}},
+      {"no ink: nothing at all", InkTone::shade(0), {"draw"}},
+      {"full tone: solid", InkTone::draw(), {"draw", "group", "fill", "end"}},
+      {"erasing: unfill", InkTone::erase(), {"draw", "cull", "group", "unfill", "end"}},
+      {"lines less than a pixel apart at 600 dpi: solid", InkTone::shade(0.95), {"draw", "group", "fill", "end"}},
+      {"lines a pixel apart: a shade", InkTone::shade(0.9), {"draw", "pickup 0.500", "shade"}},
+      {"a light shade", InkTone::shade(0.05), {"draw", "pickup 0.500", "shade"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -787,7 +787,7 @@ TEST(WriteCompactInk, FillsInATonePickTheirWay) {
 TEST(WriteCompactInk, AShadesLinesRunAt45DegreesThroughTheOriginPenOverToneApart) {
   // A square of 8 mm at (1 mm, 1 mm); pen 0.4 mm, tone 0.2: 2 mm apart.
   InkFixture f;
-  f.paths.set_ink(4, 0.2);
+  f.paths.set_ink(4, InkTone::shade(0.2));
   f.square(10, 10, 80);
   ASSERT_EQ(f.write().outcome, WriteOutcome::kWritten);
   const auto lines = shade_lines(f.body());
@@ -820,7 +820,7 @@ TEST(WriteCompactInk, ShadesTooDenseForHatchingFillSolid) {
   // line that follows (after a cull: the policy counted the shade's lines
   // at most, before they were found too dense).
   InkFixture f;
-  f.paths.set_ink(0.011, 0.85);
+  f.paths.set_ink(0.011, InkTone::shade(0.85));
   f.square(0, 0, 100);
   f.line(0, 50, 50, 50);
   ASSERT_EQ(f.write({}, 3000).outcome, WriteOutcome::kWritten);
@@ -836,10 +836,10 @@ TEST(WriteCompactInk, ShadesBeyondTheLinesLeftFillSolid) {
   for (unsigned helpers : {0u, 2u}) {
     SCOPED_TRACE(std::to_string(helpers) + " helpers");
     InkFixture f;
-    f.paths.set_ink(4, 0.2);
+    f.paths.set_ink(4, InkTone::shade(0.2));
     f.square(10, 10, 80);
     f.square(10, 10, 80);
-    f.paths.set_ink(4, 0.5);
+    f.paths.set_ink(4, InkTone::shade(0.5));
     f.square(10, 10, 20);
     ASSERT_EQ(f.write({}, 10, helpers, 10).outcome, WriteOutcome::kWritten);
     EXPECT_EQ(skeleton(f.body()),
@@ -857,10 +857,10 @@ TEST(WriteCompactInk, ShadesAreCulledAsThePolicySaysAndTheFileIsTheSameWithAnyNu
     SCOPED_TRACE(std::to_string(helpers) + " helpers");
     InkFixture f;
     for (int i = 0; i < 100; ++i) {
-      f.paths.set_ink(i % 7, i % 3 == 0 ? kEraseTone : 0.1 * (i % 10));
+      f.paths.set_ink(i % 7, i % 3 == 0 ? InkTone::erase() : InkTone::shade(0.1 * (i % 10)));
       f.square(i % 5, i % 5, 95);
       for (int k = 0; k < 100; ++k) {
-        if (k % 30 == 0) f.paths.set_ink(k % 4, 1);
+        if (k % 30 == 0) f.paths.set_ink(k % 4, InkTone::draw());
         f.line(k, 0, 100 - k, 100);
       }
     }
@@ -919,15 +919,15 @@ TEST(WriteCompactInk, TheEstimateIsTheSameWithAnyNumberOfHelpers) {
         f.line(x, 0, (x * 7 + 13) - std::floor((x * 7 + 13) / 100) * 100, 100);
         if (i % 997 == 0) f.square(x / 2, x / 3, 20);
         if (i % 1499 == 0) {
-          f.paths.set_ink(2, 0.5);
+          f.paths.set_ink(2, InkTone::shade(0.5));
           f.square(x / 3, x / 2, 30);
-          f.paths.set_ink(0, 1);
+          f.paths.set_ink(0, InkTone::draw());
         }
         if (i % 1999 == 0) {
-          f.paths.set_ink(0, kEraseTone);
+          f.paths.set_ink(0, InkTone::erase());
           f.line(0, x, 100, x);
           f.square(x / 2, x / 2, 5);
-          f.paths.set_ink(0, 1);
+          f.paths.set_ink(0, InkTone::draw());
         }
       }
       const CompactResult result = f.write({"0.05", 0.05}, height, helpers);

@@ -27,7 +27,10 @@ std::string text_of(FillJob job) {
   const InkSampler sampler(1000, 1000);
   MetafontCost cost(sampler);
   for (const std::vector<GridRing>& band : job.bands) sampler.fill(band, job.band_ink.emplace_back());
-  const std::string text = test::written_text([&](OutputFile& out) { write_fill(out, job, cost); });
+  const std::string text = test::written_text([&](OutputFile& out) {
+    CullWriter culls(out, cost);
+    write_area(out, job, culls, cost);
+  });
   // The estimate of METAFONT's work hears of every cull and contour.
   EXPECT_EQ(cost.counts().culls, test::occurrences(text, kCull));
   EXPECT_EQ(cost.counts().statements, test::occurrences(text, "fill ("));
@@ -63,7 +66,7 @@ TEST(FillText, WritesBandsAsGroupsOfContours) {
   for (const auto& c : cases) {
     FillJob job;
     job.bands = c.bands;
-    job.cull_before = c.cull_before;
+    job.cull = c.cull_before ? CullReason::kDue : CullReason::kNone;
     job.erase = c.erase;
     EXPECT_EQ(text_of(job), c.text) << c.name;
   }

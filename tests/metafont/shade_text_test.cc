@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "metafont/cull_policy.h"
+#include "metafont/fill_text.h"
 #include "metafont/metafont_cost.h"
 #include "support/test_support.h"
 #include "support/written_text.h"
@@ -21,7 +22,10 @@ namespace {
 std::string text_of(const FillJob& job) {
   const InkSampler sampler(1000, 1000);
   MetafontCost cost(sampler);
-  const std::string text = test::written_text([&](OutputFile& out) { write_shade(out, job, cost); });
+  const std::string text = test::written_text([&](OutputFile& out) {
+    CullWriter culls(out, cost);
+    write_area(out, job, culls, cost);
+  });
   // The estimate of METAFONT's work hears of every cull and line.
   EXPECT_EQ(cost.counts().culls, test::occurrences(text, "cull currentpicture keeping (1,infinity);\n"));
   EXPECT_EQ(cost.counts().statements, test::occurrences(text, "draw ("));
@@ -179,7 +183,7 @@ TEST(ShadeText, WritesLinesAsAGroupOfDrawStatements) {
     FillJob job;
     job.lines = c.lines;
     job.line_culls = c.culls;
-    job.cull_before = c.cull_before;
+    job.cull = c.cull_before ? CullReason::kDue : CullReason::kNone;
     EXPECT_EQ(text_of(job), c.text) << c.name;
   }
   // Numbers too long for one line: the second point on a line of its own.

@@ -70,7 +70,7 @@ TEST(Ink, ALineIsAsWideAsItsPen) {
   const std::vector<double> widths = {0.5, 1, 2, 4, 0.1};
   InkDrawing d(60);
   for (std::size_t i = 0; i < widths.size(); ++i) {
-    d.paths.set_ink(widths[i], 1);
+    d.paths.set_ink(widths[i], InkTone::draw());
     d.line(5, 10.0 * static_cast<double>(i + 1), 45, 10.0 * static_cast<double>(i + 1));
   }
   const Pixels pixels = d.pixels();
@@ -96,7 +96,7 @@ TEST(Ink, AShadesInkCoversItsToneOfTheAreaAndStaysInside) {
   InkDrawing d(85);
   auto corner = [](std::size_t i) { return std::pair{5 + 45.0 * static_cast<double>(i % 3), 45.0 * (i / 3)}; };
   for (std::size_t i = 0; i < std::size(shades); ++i) {
-    d.paths.set_ink(shades[i].pen_mm, shades[i].tone);
+    d.paths.set_ink(shades[i].pen_mm, InkTone::shade(shades[i].tone));
     const auto [x, y] = corner(i);
     d.rectangle(x, y, x + 40, y + 40);
   }
@@ -149,9 +149,9 @@ TEST(Ink, ErasingClearsEarlierInkAndLaterInkShows) {
        [](InkDrawing& d) {
          d.rectangle(10, 10, 50, 50);
          d.rectangle(10, 10, 30, 50);  // ink twice over on the left
-         d.paths.set_ink(0, kEraseTone);
+         d.paths.set_ink(0, InkTone::erase());
          d.rectangle(20, 20, 40, 40);
-         d.paths.set_ink(1, 1);
+         d.paths.set_ink(1, InkTone::draw());
          d.line(5, 30, 55, 30);
        },
        {{15, 15, true}, {45, 45, true}, {25, 25, false}, {35, 35, false}, {25, 30, true}, {35, 30, true}}},
@@ -159,9 +159,9 @@ TEST(Ink, ErasingClearsEarlierInkAndLaterInkShows) {
        [](InkDrawing& d) {
          d.rectangle(10, 10, 50, 50);
          d.line(10, 20, 50, 20);  // drawn over the fill
-         d.paths.set_ink(2, kEraseTone);
+         d.paths.set_ink(2, InkTone::erase());
          d.line(5, 20, 55, 20);
-         d.paths.set_ink(0, 1);
+         d.paths.set_ink(0, InkTone::draw());
          d.line(30, 5, 30, 55);
        },
        {{20, 20, false},
@@ -173,12 +173,12 @@ TEST(Ink, ErasingClearsEarlierInkAndLaterInkShows) {
         {40, 40, true}}},
       {"erasing blank paper, then ink over it",
        [](InkDrawing& d) {
-         d.paths.set_ink(0, kEraseTone);
+         d.paths.set_ink(0, InkTone::erase());
          d.rectangle(10, 10, 50, 50);
          d.line(5, 55, 55, 55);
-         d.paths.set_ink(0, 1);
+         d.paths.set_ink(0, InkTone::draw());
          d.rectangle(20, 20, 40, 40);
-         d.paths.set_ink(1, 0.5);
+         d.paths.set_ink(1, InkTone::shade(0.5));
          d.line(10, 55, 50, 55);
        },
        {{30, 30, true}, {15, 15, false}, {30, 55, true}, {7, 55, false}}},

@@ -11,11 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/metafont_pixels.h"
@@ -394,6 +395,57 @@ TEST(Metafont, BigFillsAreCutIntoBandsWithoutGaps) {
     missing += pixels.count({i, size / 2}) == 0;
   }
   EXPECT_EQ(missing, 0u);
+}
+
+// METAFONT sorts each pixel row's new edges by insertion, so a fill whose
+// rows many edges cross from right to left (the upper edge of a comb, as a
+// counterclockwise outline walks it) is written in pieces, left to right.
+// METAFONT makes of them exactly the pixels of the comb filled as one
+// plain path.
+TEST(Metafont, CrowdedFillsAreWrittenInPiecesOfTheSamePixels) {
+  REQUIRE_TOOLS("mf", "gftype");
+  // At 25 mm for 10,000 units, a unit is 0.0025 mm: multiples of 4 units
+  // are whole hundredths of a millimetre.
+  const int teeth = 100, pitch = 48, base = 2000, top = 10000;
+  std::vector<std::pair<int, int>> outline = {{0, 0}, {teeth * pitch, 0}, {teeth * pitch, base}};
+  for (int i = teeth - 1; i >= 0; --i) {
+    for (const auto& [dx, y] : {std::pair{36, base}, {36, top}, {12, top}, {12, base}}) {
+      outline.push_back({i * pitch + dx, y});
+    }
+  }
+  outline.push_back({0, base});
+  std::string hpgl = "IN;SP1;PU0,0;PM0;PD";
+  std::string plain = "fill ";
+  for (std::size_t i = 1; i <= outline.size(); ++i) {
+    const auto& [x, y] = outline[i % outline.size()];
+    if (i < outline.size())
+      hpgl += std::to_string(x) + "," + std::to_string(y) + (i + 1 < outline.size() ? "," : ";");
+    char point[64];
+    std::snprintf(point, sizeof point, "(%.3fmm,%.3fmm)--%s", x * 0.0025, y * 0.0025, i % 4 == 0 ? "\n  " : "");
+    plain += point;
+  }
+  hpgl += "PM2;FP;";
+  plain += "cycle;\n";
+  ScratchDir dir;
+  write_file(dir / "in.plt", hpgl);
+  ASSERT_EQ(vardek({"-s", "in.plt", "out.mf", "25"}, {.cwd = dir.path()}).status, 0);
+  const std::string source = read_file(dir / "out.mf");
+  const std::string begin = "begingroup interim autorounding:=0; interim turningcheck:=0;\n";
+  const std::size_t from = source.find(begin);
+  ASSERT_NE(from, std::string::npos) << source;
+  const std::size_t to = source.find("endgroup;\n", from);
+  ASSERT_NE(to, std::string::npos) << source;
+  const std::string group = source.substr(from + begin.size(), to - from - begin.size());
+  // 403 edges, in pieces of at most 16.
+  EXPECT_GE(occurrences(group, "fill "), 26u) << "in pieces";
+  EXPECT_EQ(occurrences(group, "cull"), 0u) << "no cull between the pieces";
+  write_file(dir / "plain.mf", source.substr(0, from + begin.size()) + plain + source.substr(to));
+  compile(dir.path(), "out");
+  compile(dir.path(), "plain");
+  const auto pieces = gf_pixels(dir.path(), "out.600gf");
+  const auto whole = gf_pixels(dir.path(), "plain.600gf");
+  EXPECT_GT(whole.size(), 100000u) << "the comb's teeth, about 590 rows of 100 teeth 1.4 pixels wide";
+  EXPECT_TRUE(pieces == whole) << pieces.size() << " pixels, " << whole.size() << " of the plain path";
 }
 
 // Polygons made to hurt: 200,000 collinear points, no area at all, a star

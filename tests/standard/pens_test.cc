@@ -16,7 +16,8 @@ namespace {
 
 using namespace test;
 
-constexpr double kErase = kEraseTone;
+constexpr InkTone kDraw = InkTone::draw();
+constexpr InkTone kErase = InkTone::erase();
 
 // The ink of the first path a drawing draws, and of every fill.
 TEST(Hpgl2Pens, LinesAreDrawnAsWideAsTheirPenAndInItsColour) {
@@ -26,32 +27,32 @@ TEST(Hpgl2Pens, LinesAreDrawnAsWideAsTheirPenAndInItsColour) {
     std::string text;
     InkUsed ink;  // of the line the drawing ends with
   } cases[] = {
-      {"the output's pen by default", "PD100,0;", {0, 1}},
-      {"PW in mm, every pen", "PW0.5;SP3;PD100,0;", {20, 1}},
-      {"PW for one pen; SP picks it", "PW2,3;PD100,0;SP3;PD0,0;", {80, 1}},
-      {"... and the others keep theirs", "PW2,3;SP3;SP2;PD100,0;", {0, 1}},
-      {"PW0 is the thinnest line", "PW0;PD100,0;", {0, 1}},
-      {"PW; is the default", "PW3;PW;PD100,0;", {0, 1}},
-      {"WU1: percent of the diagonal", "WU1;PW1;PD100,0;", {125, 1}},
-      {"WU1 alone: the default", "PW3;WU1;PD100,0;", {0, 1}},
-      {"relative widths follow P1 and P2", "WU1;PW1;IP0,0,3000,4000;PD100,0;", {50, 1}},
-      {"WU resets every width", "PW3;WU0;PD100,0;", {0, 1}},
-      {"DF keeps the widths", "PW3;DF;PD100,0;", {120, 1}},
-      {"IN resets them", "PW3;IN;PD100,0;", {0, 1}},
-      {"a negative width, a pen beyond the palette are ignored", "PW3;PW-1;PW1,8;PD100,0;", {120, 1}},
+      {"the output's pen by default", "PD100,0;", {0, kDraw}},
+      {"PW in mm, every pen", "PW0.5;SP3;PD100,0;", {20, kDraw}},
+      {"PW for one pen; SP picks it", "PW2,3;PD100,0;SP3;PD0,0;", {80, kDraw}},
+      {"... and the others keep theirs", "PW2,3;SP3;SP2;PD100,0;", {0, kDraw}},
+      {"PW0 is the thinnest line", "PW0;PD100,0;", {0, kDraw}},
+      {"PW; is the default", "PW3;PW;PD100,0;", {0, kDraw}},
+      {"WU1: percent of the diagonal", "WU1;PW1;PD100,0;", {125, kDraw}},
+      {"WU1 alone: the default", "PW3;WU1;PD100,0;", {0, kDraw}},
+      {"relative widths follow P1 and P2", "WU1;PW1;IP0,0,3000,4000;PD100,0;", {50, kDraw}},
+      {"WU resets every width", "PW3;WU0;PD100,0;", {0, kDraw}},
+      {"DF keeps the widths", "PW3;DF;PD100,0;", {120, kDraw}},
+      {"IN resets them", "PW3;IN;PD100,0;", {0, kDraw}},
+      {"a negative width, a pen beyond the palette are ignored", "PW3;PW-1;PW1,8;PD100,0;", {120, kDraw}},
       {"pen 0 is white and erases", "SP0;PD100,0;", {0, kErase}},
       {"SP; is pen 0", "SP;PD100,0;", {0, kErase}},
-      {"any colour but white draws black", "SP2;PC2,10,200,30;PD100,0;", {0, 1}},
+      {"any colour but white draws black", "SP2;PC2,10,200,30;PD100,0;", {0, kDraw}},
       {"PC makes a pen white", "PC1,255,255,255;PD100,0;", {0, kErase}},
-      {"... or any colour", "PC0,1,1,1;SP0;PD100,0;", {0, 1}},
+      {"... or any colour", "PC0,1,1,1;SP0;PD100,0;", {0, kDraw}},
       {"PC pen; and PC; restore the default colours", "PC0,1,1,1;PC0;SP0;PD100,0;", {0, kErase}},
       {"CR sets the range of PC", "CR0,100,0,100,0,100;PC1,100,100,100;PD100,0;", {0, kErase}},
       {"... and PC clamps to it", "CR0,100,0,100,0,100;PC1,900,900,900;PD100,0;", {0, kErase}},
-      {"SP beyond the palette wraps round, never to pen 0", "NP4;PW2,3;SP6;PD100,0;", {80, 1}},
-      {"NP rounds up to a power of two", "NP3;PW2,3;SP6;PD100,0;", {80, 1}},
-      {"NP keeps what the pens it keeps had", "PW2,3;NP16;SP3;PD100,0;", {80, 1}},
-      {"NP gives a pen beyond the palette its place in it", "NP16;PW2,2;SP11;NP4;PD100,0;", {80, 1}},
-      {"labels are drawn in the thinnest line", "PW2;SI1,1;LBI\x03", {0, 1}},
+      {"SP beyond the palette wraps round, never to pen 0", "NP4;PW2,3;SP6;PD100,0;", {80, kDraw}},
+      {"NP rounds up to a power of two", "NP3;PW2,3;SP6;PD100,0;", {80, kDraw}},
+      {"NP keeps what the pens it keeps had", "PW2,3;NP16;SP3;PD100,0;", {80, kDraw}},
+      {"NP gives a pen beyond the palette its place in it", "NP16;PW2,2;SP11;NP4;PD100,0;", {80, kDraw}},
+      {"labels are drawn in the thinnest line", "PW2;SI1,1;LBI\x03", {0, kDraw}},
       {"... and a white pen erases them", "SP0;SI1,1;LBI\x03", {0, kErase}},
   };
   for (const auto& c : cases) {
@@ -68,30 +69,36 @@ TEST(Hpgl2Pens, FillsShadeByLevelAndColourAndEraseAsTRSays) {
   const struct {
     const char* name;
     std::string text;
-    std::vector<double> tones;  // of each fill, drawn with PW1
+    std::vector<InkTone> tones;  // of each fill, drawn with PW1
     std::size_t paths;          // hatch lines besides
   } cases[] = {
-      {"solid black", "RR100,100;", {1}, 0},
-      {"FT10: the level's share", "FT10,30;RR100,100;", {0.3}, 0},
+      {"solid black", "RR100,100;", {kDraw}, 0},
+      {"FT10: the level's share", "FT10,30;RR100,100;", {InkTone::shade(0.3)}, 0},
       {"FT10 at 0 draws nothing", "FT10,0;RR100,100;", {}, 0},
-      {"TR0: a shade erases its area first", "TR0;FT10,30;RR100,100;", {kErase, 0.3}, 0},
+      {"TR0: a shade erases its area first", "TR0;FT10,30;RR100,100;", {kErase, InkTone::shade(0.3)}, 0},
       {"TR0 at 0 only erases", "TR0;FT10,0;RR100,100;", {kErase}, 0},
-      {"TR0 leaves a solid fill as it is", "TR0;RR100,100;", {1}, 0},
-      {"DF makes fills transparent again", "TR0;DF;FT10,30;RR100,100;", {0.3}, 0},
-      {"... and so does TR;", "TR0;TR;FT10,30;RR100,100;", {0.3}, 0},
-      {"a solid fill in a colour shades by its lightness and covers", "PC1,128,128,128;RR100,100;", {kErase, grey},
+      {"TR0 leaves a solid fill as it is", "TR0;RR100,100;", {kDraw}, 0},
+      {"DF makes fills transparent again", "TR0;DF;FT10,30;RR100,100;", {InkTone::shade(0.3)}, 0},
+      {"... and so does TR;", "TR0;TR;FT10,30;RR100,100;", {InkTone::shade(0.3)}, 0},
+      {"a solid fill in a colour shades by its lightness and covers",
+       "PC1,128,128,128;RR100,100;",
+       {kErase, InkTone::shade(grey)},
        0},
-      {"... under TR0 too", "TR0;PC1,128,128,128;RR100,100;", {kErase, grey}, 0},
-      {"... and FT10 at 100 is solid", "PC1,128,128,128;FT10,100;RR100,100;", {kErase, grey}, 0},
+      {"... under TR0 too", "TR0;PC1,128,128,128;RR100,100;", {kErase, InkTone::shade(grey)}, 0},
+      {"... and FT10 at 100 is solid", "PC1,128,128,128;FT10,100;RR100,100;", {kErase, InkTone::shade(grey)}, 0},
       {"a shade in a colour: the level times the lightness, transparent under TR1",
-       "PC1,128,128,128;FT10,50;RR100,100;", {grey / 2}, 0},
-      {"... covering under TR0", "TR0;PC1,128,128,128;FT10,50;RR100,100;", {kErase, grey / 2}, 0},
-      {"a pattern in a colour is black lines, transparent under TR1", "PC1,255,0,0;FT21,4;RR100,100;",
-       {pattern_tone(4)}, 0},
+       "PC1,128,128,128;FT10,50;RR100,100;",
+       {InkTone::shade(grey / 2)},
+       0},
+      {"... covering under TR0", "TR0;PC1,128,128,128;FT10,50;RR100,100;", {kErase, InkTone::shade(grey / 2)}, 0},
+      {"a pattern in a colour is black lines, transparent under TR1",
+       "PC1,255,0,0;FT21,4;RR100,100;",
+       {InkTone::pattern(4)},
+       0},
       {"hatching in a colour too", "PC1,255,0,0;FT3,50;PU10,10;RR100,100;", {}, 2},
       {"the white pen erases the area", "SP0;FT10,30;RR100,100;", {kErase}, 0},
-      {"FT21: the pattern's tone", "FT21,4;RR100,100;", {pattern_tone(4)}, 0},
-      {"TR0: a pattern erases first", "TR0;FT21,4;RR100,100;", {kErase, pattern_tone(4)}, 0},
+      {"FT21: the pattern's tone", "FT21,4;RR100,100;", {InkTone::pattern(4)}, 0},
+      {"TR0: a pattern erases first", "TR0;FT21,4;RR100,100;", {kErase, InkTone::pattern(4)}, 0},
       {"TR0: hatching erases first, then its lines", "TR0;FT3,50;PU10,10;RR100,100;", {kErase}, 2},
       {"hatching is lines only", "FT3,50;PU10,10;RR100,100;", {}, 2},
   };
@@ -99,7 +106,10 @@ TEST(Hpgl2Pens, FillsShadeByLevelAndColourAndEraseAsTRSays) {
     const Plot p = plot("IN;PW1;" + c.text);
     ASSERT_EQ(p.fill_inks.size(), c.tones.size()) << c.name;
     for (std::size_t i = 0; i < c.tones.size(); ++i) {
-      EXPECT_NEAR(p.fill_inks[i].tone, c.tones[i], 1e-4) << c.name << ", fill " << i;
+      const InkTone tone = p.fill_inks[i].tone;
+      EXPECT_EQ(tone.kind(), c.tones[i].kind()) << c.name << ", fill " << i;
+      EXPECT_NEAR(tone.share(), c.tones[i].share(), 1e-4) << c.name << ", fill " << i;
+      EXPECT_EQ(tone.pattern_number(), c.tones[i].pattern_number()) << c.name << ", fill " << i;
       EXPECT_EQ(p.fill_inks[i].width, 40) << c.name << ": the pen's width";
     }
     EXPECT_EQ(p.paths.size(), c.paths) << c.name;

@@ -43,7 +43,7 @@ using Path = std::vector<Point>;
 // The ink a path or fill is drawn in: its width and tone.
 struct InkUsed {
   double width;
-  double tone;
+  InkTone tone;
   friend bool operator==(const InkUsed&, const InkUsed&) = default;
 };
 
@@ -54,13 +54,13 @@ struct Paths : PathSink {
   std::vector<std::vector<Path>> fills;
   // The ink of each path and of each fill.
   std::vector<InkUsed> path_inks, fill_inks;
-  InkUsed ink{-1, -1};  // none yet
+  InkUsed ink{-1, InkTone::shade(0)};  // none yet
   Point pending;
   bool moved = true;
   void move_to(double x, double y) override;
   void line_to(double x, double y) override;
   void fill_point(PathKind kind, double x, double y) override;
-  void set_ink(double width, double tone) override {
+  void set_ink(double width, InkTone tone) override {
     ink = {width, tone};
     moved = true;
   }

@@ -105,7 +105,7 @@ TEST(PathStore, RunsOfPointsAreStoredAsSinglePointsAre) {
       points.push_back({PathKind::kEdge, 1.0 * i + 1, 6});
     }
     // The ink changes in the middle of a path: a new one starts.
-    if (i % 1300 == 625) points.push_back({PathKind::kInk, 1e12, kEraseTone});
+    if (i % 1300 == 625) points.push_back({PathKind::kInk, 1e12, InkTone::erase().record()});
     points.push_back({PathKind::kLine, i * 0.5 + 1, i % 300 - 150.0});
   }
   test::PathStoreFixture single, batched;
@@ -115,7 +115,7 @@ TEST(PathStore, RunsOfPointsAreStoredAsSinglePointsAre) {
     } else if (p.kind == PathKind::kLine) {
       single.paths.line_to(p.x, p.y);
     } else if (p.kind == PathKind::kInk) {
-      single.paths.set_ink(p.x, p.y);
+      single.paths.set_ink(p.x, InkTone::from_record(p.y));
     } else {
       single.paths.fill_point(p.kind, p.x, p.y);
     }
@@ -146,7 +146,7 @@ TEST(PathStore, RunsOfPointsAreStoredAsSinglePointsAre) {
   EXPECT_EQ(back[7], (PathPoint{PathKind::kLine, 1, -150}));
   const auto ink = std::find_if(back.begin(), back.end(), [](const PathPoint& p) { return p.kind == PathKind::kInk; });
   ASSERT_TRUE(ink != back.end() && ink + 2 < back.end());
-  EXPECT_EQ(*ink, (PathPoint{PathKind::kInk, 1e12, kEraseTone}));
+  EXPECT_EQ(*ink, (PathPoint{PathKind::kInk, 1e12, InkTone::erase().record()}));
   EXPECT_EQ(ink[1], (PathPoint{PathKind::kStart, 313, -126}));
   EXPECT_EQ(ink[2], (PathPoint{PathKind::kLine, 313.5, -125}));
 }
