@@ -313,5 +313,47 @@ TEST(Tex, AGlyphOfTooManyPointsKeepsEveryOldFile) {
   }
 }
 
+// Dots of a 10 mm pen: a short METAFONT file, a long outline.
+std::string big_dots() {
+  std::string plt = "IN;SP1;";
+  for (int i = 0; i < 12; ++i) {
+    for (int j = 0; j < 12; ++j) {
+      const std::string at = std::to_string(i * 4000) + "," + std::to_string(j * 4000);
+      plt += "PU" + at + ";PD" + at + ";PU;";
+    }
+  }
+  return plt;
+}
+
+// A write that fails after the METAFONT file and the TFM are complete (a
+// file size limit above the METAFONT file's size and below the PFB's)
+// keeps all four old files byte for byte and leaves no new file.
+TEST(Tex, AWriteThatFailsMidwayKeepsEveryOldFile) {
+  ScratchDir dir;
+  write_file(dir / "big.plt", big_dots());
+  const RunResult old_run = vardek(font_run(2, "s.mf", true), {.cwd = dir.path()});
+  ASSERT_EQ(old_run.status, 0) << old_run.output;
+  // The sizes the new files would have, made in a folder of their own.
+  ScratchDir free;
+  const RunResult unlimited =
+      vardek({"--standard", "--tex", "-p", "10", dir / "big.plt", "s.mf", "150"}, {.cwd = free.path()});
+  ASSERT_EQ(unlimited.status, 0) << unlimited.output;
+  const std::size_t mf_size = read_file(free / "s.mf").size(), pfb_size = read_file(free / "s.pfb").size();
+  ASSERT_LT(mf_size + 1000, pfb_size);
+
+  const std::vector<std::string> files = dir.list();
+  ASSERT_EQ(files, (std::vector<std::string>{"big.plt", "s.map", "s.mf", "s.pfb", "s.tfm"}));
+  std::vector<std::string> old;
+  for (const std::string& name : files) old.push_back(read_file(dir / name));
+  const RunResult r = vardek({"--standard", "--tex", "-p", "10", "big.plt", "s.mf", "150"},
+                             {.cwd = dir.path(), .file_size_limit = static_cast<long>(mf_size + pfb_size) / 2});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(
+      r.output.ends_with("- Fehler beim Schreiben der TeX-Datei \"s.pfb\", alle Dateien bleiben unveraendert\n"))
+      << r.output;
+  EXPECT_EQ(dir.list(), files);
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(read_file(dir / files[i]), old[i]) << files[i];
+}
+
 }  // namespace
 }  // namespace vardek::test
