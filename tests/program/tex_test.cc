@@ -233,6 +233,27 @@ TEST(Tex, EachCharacterLooksAsMetafontDrawsIt) {
   }
 }
 
+// Every conversion with options takes --tex: the classic reading written
+// as a font, --compact, --standard; the map line names the TFM, the font
+// and its file, and t1lint finds the font clean.
+TEST(Tex, EveryConversionWritesTheTexFiles) {
+  REQUIRE_TOOLS("t1lint");
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-t"}, {"-t", "-k"}, {"--standard", "--tex"}}) {
+    SCOPED_TRACE(options.back());
+    ScratchDir dir;
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {kFixtures + "pstoedit_chess_plot.hpgl", "chess.mf", "20"});
+    const RunResult r = vardek(args, {.cwd = dir.path()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"chess.map", "chess.mf", "chess.pfb", "chess.tfm"}));
+    EXPECT_EQ(read_file(dir / "chess.map"), "chess chess <chess.pfb\n");
+    const RunResult lint = sh(dir, "t1lint chess.pfb");
+    EXPECT_EQ(lint.status, 0) << lint.output;
+    EXPECT_EQ(lint.output, "");
+  }
+}
+
 // Outputs --tex cannot replace together with the others, and a font name
 // TeX cannot take, are refused before the drawing is read: nothing is
 // written.
