@@ -91,7 +91,7 @@ picture standard_gnuplot gnuplot_pcl5.hpgl 60 200
 picture oscillation gnuplot_function.hpgl 25 300
 
 # The README's example of TeX and LaTeX: examples/icons built by its
-# Makefile (TeX makes the font in the work directory), the page rendered at
+# Makefile (vardek --tex writes the TeX files there), the page rendered at
 # 200 dpi and cropped to the text.
 latex_page() {
   local dir="$work/icons"

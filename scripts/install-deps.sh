@@ -2,8 +2,9 @@
 # Installs the Debian packages vardek needs, those that are missing: to
 # build and run it (CMake, g++, pkg-config, Clipper, and the Hershey fonts
 # that the labels of --standard are drawn in), or with --tests also to
-# test it (GoogleTest, METAFONT and TeX, pdflatex, dvipng, t1utils, Ghostscript, pdftoppm, groff,
-# man-db, dpkg-dev, lintian, clang 14 with its libFuzzer runtime). Runs
+# test it (GoogleTest, METAFONT and TeX, pdflatex, lualatex, xelatex,
+# dvipng, t1utils, lcdf-typetools, Ghostscript, pdftoppm, groff, man-db,
+# dpkg-dev, lintian, clang 14 with its libFuzzer runtime). Runs
 # apt-get as root, or through sudo.
 #
 # usage: scripts/install-deps.sh [--tests]
@@ -23,6 +24,9 @@ if [ "${1:-}" = --tests ]; then
   command -v pdflatex >/dev/null || need+=(texlive-latex-base)
   command -v dvipng >/dev/null || need+=(dvipng)
   command -v t1lint >/dev/null || need+=(t1utils)
+  command -v cfftot1 >/dev/null || need+=(lcdf-typetools)
+  command -v lualatex >/dev/null || need+=(texlive-luatex)
+  command -v xelatex >/dev/null || need+=(texlive-xetex)
   command -v gs >/dev/null || need+=(ghostscript)
   command -v pdftoppm >/dev/null || need+=(poppler-utils)
   command -v groff >/dev/null || need+=(groff-base)

@@ -12,6 +12,8 @@
 #include "metafont/numbers.h"
 #include "standard/ink.h"
 #include "store/spool_file.h"
+#include "type1/font_units.h"
+#include "type1/type1_font.h"
 
 namespace vardek::message {
 
@@ -125,8 +127,74 @@ std::string slow(double seconds) {
          "weisser und schwarzer Tinte)\n";
 }
 
-InterruptNotice interrupted(const std::string& metafont) {
+namespace {
+
+// The files of a --tex run are all kept as they were.
+constexpr std::string_view kAllKept = ", alle Dateien bleiben unveraendert\n";
+
+// A character as the messages name it: its code, and the character itself
+// when it is printable.
+std::string character_named(int code) {
+  std::string named = "Zeichen " + std::to_string(code);
+  if (code > 0x20 && code < 0x7F) named += " (" + in_quotes(std::string(1, static_cast<char>(code))) + ")";
+  return named;
+}
+
+}  // namespace
+
+std::string tex_bad_name(const std::string& font) {
+  return "- Schriftname " + in_quotes(font) +
+         " taugt nicht fuer TeX (1 bis 127 druckbare ASCII-Zeichen, keine Leerzeichen, keines von ()<>[]{}/%)\n";
+}
+
+std::string tex_irregular_output(const std::string& output) {
+  return "- --tex schreibt nur gewoehnliche Dateien, " + in_quotes(output) +
+         " ist keine (Geraet, Standardausgabe, Verzeichnis)\n";
+}
+
+std::string writing_tex(const std::string& tfm, const std::string& pfb, const std::string& map) {
+  return "- Schreibe TeX-Dateien " + in_quotes(tfm) + ", " + in_quotes(pfb) + " und " + quoted(map);
+}
+
+std::string coarse_arcs(int code) {
+  return "- Warnung: " + character_named(code) + " im Umriss mit groeberen Boegen gezeichnet (sonst mehr als " +
+         std::to_string(kMaxGlyphPoints) + " Punkte)\n";
+}
+
+std::string tex_unreadable(const std::string& metafont) {
+  return "- Fehler beim Lesen der neuen METAFONT-Datei " + in_quotes(metafont) + std::string(kAllKept);
+}
+
+std::string tex_not_understood(const std::string& metafont, std::uint64_t line) {
+  return "- Neue METAFONT-Datei " + in_quotes(metafont) + " in Zeile " + std::to_string(line) +
+         " fuer die TeX-Dateien nicht lesbar" + std::string(kAllKept);
+}
+
+std::string tex_too_wide(int code) {
+  return "- " + character_named(code) + " zu breit fuer eine Type-1-Schrift (mehr als " +
+         std::to_string(kMaxCoordinate) + " Entwurfsgroessen)" + std::string(kAllKept);
+}
+
+std::string tex_too_many_points(int code, std::uint64_t points) {
+  return "- " + character_named(code) + " hat im Umriss " + std::to_string(points) + " Punkte, hoechstens " +
+         std::to_string(kMaxGlyphPoints) + " zeichnen PDF-Betrachter (kleinere Zeichnungshoehe, weniger " +
+         "Schattierungen)" + std::string(kAllKept);
+}
+
+std::string cannot_write_tex(const std::string& file) {
+  return "- Fehler beim Schreiben der TeX-Datei " + in_quotes(file) + std::string(kAllKept);
+}
+
+std::string cannot_replace_files() { return "- Fehler beim Ersetzen der Dateien" + std::string(kAllKept); }
+
+InterruptNotice interrupted(const std::string& metafont, bool tex) {
   const std::string file = ", METAFONT-Datei " + in_quotes(metafont) + " ";
+  if (tex) {
+    // Files of a set are never written in place: as they were, or all new.
+    const std::string files = file + "und ihre TeX-Dateien ";
+    return {"\n- Abbruch durch Signal ", files + "bleiben unveraendert\n", files + "bleiben unveraendert\n",
+            files + "vollstaendig geschrieben\n"};
+  }
   return {"\n- Abbruch durch Signal ", file + "bleibt unveraendert\n", file + "unvollstaendig verworfen\n",
           file + "vollstaendig geschrieben\n"};
 }

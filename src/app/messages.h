@@ -6,6 +6,7 @@
 #ifndef VARDEK_APP_MESSAGES_H_
 #define VARDEK_APP_MESSAGES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,9 +53,26 @@ std::string slow(double seconds);
 inline constexpr std::string_view kNoInk =
     "- Warnung: Die Zeichnung hinterlaesst keine Tinte (leere Datei, kein HPGL, Stift nur oben oder SP0)\n";
 
+// --tex (app/tex_files.h): refused before anything is written when the
+// font's name is none TeX can take or an output is no regular file.
+std::string tex_bad_name(const std::string& font);
+std::string tex_irregular_output(const std::string& output);
+// After the METAFONT file is complete: the TeX files written, a character
+// drawn with coarse arcs, and what keeps them from being written (every
+// file then as it was).
+std::string writing_tex(const std::string& tfm, const std::string& pfb, const std::string& map);
+std::string coarse_arcs(int code);
+std::string tex_unreadable(const std::string& metafont);
+std::string tex_not_understood(const std::string& metafont, std::uint64_t line);
+std::string tex_too_wide(int code);
+std::string tex_too_many_points(int code, std::uint64_t points);
+std::string cannot_write_tex(const std::string& file);
+std::string cannot_replace_files();
+
 // A signal ends the run: the METAFONT file as it was, or, written where it
 // is, given up, or already complete.
-InterruptNotice interrupted(const std::string& metafont);
+// With --tex (`tex`), the METAFONT file and the TeX files together.
+InterruptNotice interrupted(const std::string& metafont, bool tex = false);
 
 // Running out of memory, with or without a pass's dots standing; nothing
 // is allocated for it.

@@ -116,12 +116,19 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   if (argc == 4) return take_arguments(line, 3, argv + 1);
 
   static const struct option kLong[] = {
-      {"standard", no_argument, nullptr, 's'},      {"compact", no_argument, nullptr, 'k'},
-      {"char", required_argument, nullptr, 'c'},    {"pen", required_argument, nullptr, 'p'},
-      {"font", required_argument, nullptr, 'f'},    {"help", no_argument, nullptr, 'h'},
-      {"append", no_argument, nullptr, 'a'},        {"depth", required_argument, nullptr, 'd'},
-      {"version", no_argument, nullptr, 'V'},       {"name", required_argument, nullptr, 'n'},
-      {"unicode", required_argument, nullptr, 'u'}, {nullptr, 0, nullptr, 0},
+      {"standard", no_argument, nullptr, 's'},
+      {"compact", no_argument, nullptr, 'k'},
+      {"char", required_argument, nullptr, 'c'},
+      {"pen", required_argument, nullptr, 'p'},
+      {"font", required_argument, nullptr, 'f'},
+      {"help", no_argument, nullptr, 'h'},
+      {"append", no_argument, nullptr, 'a'},
+      {"depth", required_argument, nullptr, 'd'},
+      {"version", no_argument, nullptr, 'V'},
+      {"name", required_argument, nullptr, 'n'},
+      {"unicode", required_argument, nullptr, 'u'},
+      {"tex", no_argument, nullptr, 't'},
+      {nullptr, 0, nullptr, 0},
   };
   // Every output but the classic call's is a font.
   line.settings.character.font = true;
@@ -135,7 +142,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   optind = 0;  // start afresh, also on a second call
   for (;;) {
     int index = -1;
-    const int option = getopt_long(argc, args.data(), "+:skac:d:p:f:hn:u:", kLong, &index);
+    const int option = getopt_long(argc, args.data(), "+:skatc:d:p:f:hn:u:", kLong, &index);
     if (option == -1) break;
     // How the user wrote the option that was just read.
     const std::string written = args[optind - 1] != nullptr ? args[optind - 1] : "";
@@ -149,6 +156,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         break;
       case 'a':
         line.settings.character.append = true;
+        break;
+      case 't':
+        line.settings.tex = true;
         break;
       case 'd':
         if (!parse_depth(optarg, line.settings.character.depth_thousandths)) {
@@ -267,6 +277,12 @@ std::string help_text() {
          "  -a, --append     das Zeichen dem Zeichensatz in der METAFONT-Datei\n"
          "                   hinzufuegen oder dort das Zeichen desselben Codes\n"
          "                   ersetzen; Kopf und andere Zeichen bleiben, wie sie sind\n"
+         "  -t, --tex        dazu die Dateien, mit denen TeX den Zeichensatz ohne\n"
+         "                   METAFONT setzt: NAME.tfm (die Masse, wie METAFONT sie\n"
+         "                   schreibt), NAME.pfb (jedes Zeichen als Type-1-Umriss)\n"
+         "                   und NAME.map (die Zeile fuer pdfTeX, LuaTeX, dvips und\n"
+         "                   dvipdfmx); alle vier werden zusammen ersetzt oder gar\n"
+         "                   nicht\n"
          "  -f, --font=NAME  Hershey-Schrift der Beschriftungen (LB) bei --standard\n"
          "                   in der Strichschrift, der Vorgabe von SD und AD (fuer\n"
          "                   andere Schriftarten, Symbol, kursiv und fett waehlt\n"
@@ -285,6 +301,7 @@ std::string help_text() {
          "Beispiel:\n"
          "  vardek --standard -c A -p 0.4 zeichnung.plt a.mf 25\n"
          "  vardek --standard --append -c B -d 5 andere.plt a.mf 25\n"
+         "  vardek --standard --append --tex -c C dritte.plt a.mf 25\n"
          "  mf '\\mode=ljfour; input a'\n"
          "\n"
          "Meldungen und Fortschritt erscheinen auf der Standardausgabe; der\n"

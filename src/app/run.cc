@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "app/console.h"
 #include "app/messages.h"
 #include "app/options.h"
+#include "app/tex_files.h"
 #include "classic/interpreter.h"
 #include "geometry/plot_types.h"
 #include "metafont/classic_writer.h"
@@ -22,6 +24,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/ordered_pool.h"
+#include "platform/output_set.h"
 #include "platform/signals.h"
 #include "standard/parallel_scan.h"
 #include "standard/plotter.h"
@@ -74,6 +77,9 @@ struct Passes {
   FileSource& raw;  // the drawing's bytes
   unsigned helpers;
   InterruptGuard& guard;
+  // With --tex, the TeX files' names and the set the METAFONT file joins.
+  const TexNames& tex;
+  OutputSet* outputs;
 
   const Character& character() const { return settings.character; }
 
@@ -117,10 +123,46 @@ struct Passes {
     });
   }
 
-  // Says what the writing pass came to; returns the exit status.
+  // Says what the writing pass came to; returns the exit status. With
+  // --tex a METAFONT file written waits for its TeX files, and all are put
+  // in place together.
   int report(WriteOutcome outcome) {
     console.print(message::written(outcome, character().metafont_name, character().tex_name));
-    return outcome == WriteOutcome::kWritten ? 0 : 1;
+    if (outcome != WriteOutcome::kWritten) return 1;
+    return outputs == nullptr || finish_tex() ? 0 : 1;
+  }
+
+  // The TeX files made from the METAFONT file waiting in the set, then
+  // every file put in place; false after a reported failure (every file as
+  // it was).
+  bool finish_tex() {
+    console.print(message::writing_tex(tex.tfm, tex.pfb, tex.map));
+    const TexResult result = write_tex_files(tex, *outputs, guard, helpers);
+    switch (result.outcome) {
+      case TexOutcome::kWritten:
+        for (const std::uint8_t code : result.coarse) console.print(message::coarse_arcs(code));
+        break;
+      case TexOutcome::kUnreadable:
+        console.print(message::tex_unreadable(tex.metafont));
+        return false;
+      case TexOutcome::kNotUnderstood:
+        console.print(message::tex_not_understood(tex.metafont, result.line));
+        return false;
+      case TexOutcome::kTooWide:
+        console.print(message::tex_too_wide(result.code));
+        return false;
+      case TexOutcome::kTooManyPoints:
+        console.print(message::tex_too_many_points(result.code, result.points));
+        return false;
+      case TexOutcome::kCannotWrite:
+        console.print(message::cannot_write_tex(result.file));
+        return false;
+    }
+    if (!outputs->commit()) {
+      console.print(message::cannot_replace_files());
+      return false;
+    }
+    return true;
   }
 
   int write_classic(SegmentStore& store) {
@@ -202,11 +244,26 @@ int convert(RunSettings settings, const std::string& height_text, const std::str
   const Character& character = settings.character;
   // From here on a signal that ends the run says so, and leaves the
   // METAFONT file as it was.
-  InterruptGuard guard(message::interrupted(character.metafont_name));
+  InterruptGuard guard(message::interrupted(character.metafont_name, settings.tex));
   // A depth lies within the character: up to its height.
   if (character.depth_thousandths != 0 && character.depth_thousandths > std::int64_t{height} * 1000) {
     console.print(depth_problem(depth_text) + usage_text());
     return 1;
+  }
+
+  // --tex writes four files that are replaced together: each must be a
+  // regular file, or nothing yet.
+  TexNames tex;
+  if (settings.tex) {
+    if (!tex_names(character.metafont_name, tex)) {
+      console.print(message::tex_bad_name(tex.font));
+      return 1;
+    }
+    const std::string irregular = irregular_output(tex);
+    if (!irregular.empty()) {
+      console.print(message::tex_irregular_output(irregular));
+      return 1;
+    }
   }
 
   InputFile hpgl(open_for_reading(character.drawing_name));
@@ -248,6 +305,11 @@ int convert(RunSettings settings, const std::string& height_text, const std::str
     return 1;
   }
 
+  // The files of a --tex run, gathered from here on; those the run does
+  // not put in place go when it ends.
+  std::optional<OutputSet> outputs;
+  if (settings.tex) outputs.emplace(guard);
+
   // Both passes hand work to up to three more processors.
   const unsigned helpers = std::min(usable_processors() - 1, 3u);
   console.print(message::reading(character.drawing_name));
@@ -263,7 +325,9 @@ int convert(RunSettings settings, const std::string& height_text, const std::str
                 .progress = progress,
                 .raw = raw,
                 .helpers = helpers,
-                .guard = guard};
+                .guard = guard,
+                .tex = tex,
+                .outputs = outputs ? &*outputs : nullptr};
   switch (settings.conversion) {
     case Conversion::kStandard:
       return passes.convert_standard();

@@ -23,6 +23,7 @@ struct RunSettings {
   Character character;
   Conversion conversion = Conversion::kClassic;
   std::string font = "rowmans";  // Hershey font of labels: a name or a path
+  bool tex = false;              // also the TeX files beside it (--tex)
 };
 
 }  // namespace vardek

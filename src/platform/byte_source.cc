@@ -1,5 +1,5 @@
-// The byte sources: files, memory and DOS text; tested in
-// tests/platform/byte_source_test.cc.
+// The byte sources: files (read in turn or from an offset), memory and DOS
+// text; tested in tests/platform/byte_source_test.cc.
 
 #include "platform/byte_source.h"
 
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace vardek {
 
@@ -20,6 +22,17 @@ std::ptrdiff_t FileSource::read(char* buffer, std::size_t capacity) {
     final_ = got < 0 ? -1 : 0;
     return final_;
   }
+}
+
+std::ptrdiff_t FileSourceAt::read(char* buffer, std::size_t capacity) {
+  if (final_ <= 0) return final_;
+  const std::ptrdiff_t got = read_at(fd_, buffer, capacity, offset_);
+  if (got > 0) {
+    offset_ += static_cast<std::uint64_t>(got);
+    return got;
+  }
+  final_ = got < 0 ? -1 : 0;
+  return final_;
 }
 
 std::ptrdiff_t MemorySource::read(char* buffer, std::size_t capacity) {

@@ -33,6 +33,20 @@ class FileSource : public ByteSource {
   std::ptrdiff_t final_ = 1;  // 0 or -1 once the input has ended
 };
 
+// Reads an open file descriptor, which it does not own, from `offset` on
+// by positioned reads (read_at): the descriptor's own offset stays where it
+// is, so a file still open for writing can be read back from its start.
+class FileSourceAt : public ByteSource {
+ public:
+  explicit FileSourceAt(int fd, std::uint64_t offset = 0) : fd_(fd), offset_(offset) {}
+  std::ptrdiff_t read(char* buffer, std::size_t capacity) override;
+
+ private:
+  int fd_;
+  std::uint64_t offset_;
+  std::ptrdiff_t final_ = 1;  // 0 or -1 once the input has ended
+};
+
 // Delivers a string held in memory, in pieces of at most `piece` bytes so
 // that callers can be tested across block boundaries.
 class MemorySource : public ByteSource {

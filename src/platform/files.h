@@ -35,6 +35,10 @@ int open_regular_file(const std::string& path);
 // nowhere is nothing); false only when nothing is there.
 bool path_exists(const std::string& path);
 
+// True when something is at `path` (links followed) and it is no regular
+// file: a device, a FIFO, a socket, a directory.
+bool is_irregular_file(const std::string& path);
+
 // Follows the symbolic links `path` ends in, as far as they go: `name`
 // becomes the first name on the way that is not a link (it may not
 // exist). Links in the directories on the way are left to the kernel.

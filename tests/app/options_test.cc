@@ -75,6 +75,33 @@ TEST(CommandLine, ReadsOptionsThenThreeArguments) {
   }
 }
 
+// --tex, -t, asks for the TeX files; a three-argument call never does,
+// whatever its arguments look like.
+TEST(CommandLine, TexFiles) {
+  const struct {
+    std::vector<const char*> args;
+    bool tex;
+    std::string problem;
+  } cases[] = {
+      {{"in.plt", "out.mf", "25"}, false, ""},
+      {{"-t", "out.mf", "25"}, false, ""},
+      {{"-t", "in.plt", "out.mf", "25"}, true, ""},
+      {{"--standard", "--tex", "in.plt", "out.mf", "25"}, true, ""},
+      {{"-sta", "-c", "B", "in.plt", "out.mf", "25"}, true, ""},
+      {{"-s", "in.plt", "out.mf", "25"}, false, ""},
+      {{"--tex=yes", "in.plt", "out.mf", "25"}, false, "- Option \"--tex\" nimmt keinen Wert\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.problem, c.problem) << c.args[0];
+    EXPECT_EQ(line.settings.tex, c.tex) << c.args[0];
+    if (c.problem.empty()) {
+      EXPECT_EQ(line.action, CommandLine::Action::kConvert) << c.args[0];
+      EXPECT_EQ(line.settings.character.metafont_name, "out.mf") << c.args[0];
+    }
+  }
+}
+
 // Every command line with options makes a font; the classic call none.
 TEST(CommandLine, FontAppendAndDepth) {
   const struct {

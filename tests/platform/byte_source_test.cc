@@ -3,10 +3,12 @@
 #include "platform/byte_source.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <utility>
 
 #include "platform/files.h"
 #include "support/test_support.h"
@@ -57,6 +59,29 @@ TEST(FileSource, ReadsAFileAndReportsErrors) {
 
   int write_only = ::open((dir / "a").c_str(), O_WRONLY);
   FileSource bad(write_only);
+  char c;
+  EXPECT_EQ(bad.read(&c, 1), -1);
+  EXPECT_EQ(bad.read(&c, 1), -1);
+  ::close(write_only);
+}
+
+// A file still open for writing, its offset at the end, is read back from
+// any offset without moving that offset.
+TEST(FileSourceAt, ReadsFromItsOffsetAndLeavesTheDescriptorsOwn) {
+  ScratchDir dir;
+  const int fd = ::open((dir / "a").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "hello world", 11), 11);
+  for (const auto& [offset, text] :
+       {std::pair<std::uint64_t, std::string>{0, "hello world"}, {6, "world"}, {11, ""}}) {
+    FileSourceAt source(fd, offset);
+    EXPECT_EQ(drain(source, 4), text) << offset;
+  }
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 11);
+  ::close(fd);
+
+  const int write_only = ::open((dir / "a").c_str(), O_WRONLY);
+  FileSourceAt bad(write_only);
   char c;
   EXPECT_EQ(bad.read(&c, 1), -1);
   EXPECT_EQ(bad.read(&c, 1), -1);

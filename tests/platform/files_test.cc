@@ -51,6 +51,19 @@ TEST(PathExists, FollowsLinksAndSeesAnythingThere) {
   EXPECT_FALSE(path_exists(dir / "dangling"));
 }
 
+TEST(IsIrregularFile, TellsDevicesAndDirectoriesFromFiles) {
+  ScratchDir dir;
+  test::write_file(dir / "file", "x");
+  ASSERT_EQ(::symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir / "null").c_str()), 0);
+  EXPECT_FALSE(is_irregular_file(dir / "file"));
+  EXPECT_FALSE(is_irregular_file(dir / "link"));
+  EXPECT_FALSE(is_irregular_file(dir / "missing"));
+  EXPECT_TRUE(is_irregular_file(dir / "null"));
+  EXPECT_TRUE(is_irregular_file("/dev/null"));
+  EXPECT_TRUE(is_irregular_file(dir.path()));
+}
+
 TEST(ReadAt, ReadsFromAnOffsetWithoutMovingTheFile) {
   ScratchDir dir;
   test::write_file(dir / "file", "0123456789");

@@ -190,10 +190,11 @@ TEST(Latex, SetsAFontOfThreeDrawingsAtItsSizeAndAt24pt) {
 }
 
 // The README's example, examples/icons: make builds the font of three
-// drawings and the document that sets it; when a drawing changes, make
-// builds the font anew and TeX makes its metrics again.
+// drawings with its TeX files (--tex) and the document that sets it as
+// outlines, without METAFONT; when a drawing changes, make builds the
+// font and its TeX files anew.
 TEST(Latex, TheExampleBuildsItsFontAndPage) {
-  REQUIRE_TOOLS("make", "pdflatex", "mf", "tftopl", "mktextfm", "mktexpk");
+  REQUIRE_TOOLS("make", "pdflatex", "tftopl", "pdffonts");
   ScratchDir dir;
   ScratchDir home;
   for (const char* name : {"Makefile", "doc.tex", "house.plt", "arrow.plt", "sun.plt"}) {
@@ -207,9 +208,16 @@ TEST(Latex, TheExampleBuildsItsFontAndPage) {
     SCOPED_TRACE(round);
     const RunResult r = run_tex(dir, home, make);
     ASSERT_EQ(r.status, 0) << r.output << r.errors;
-    EXPECT_NE(r.errors.find("Running mktextfm icons"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("Running mktex"), std::string::npos) << r.errors;
     expect_clean_log(dir / "doc.log");
     ASSERT_TRUE(file_exists(dir / "doc.pdf"));
+    const RunResult fonts = run_program("/usr/bin/env", {"env", "pdffonts", "doc.pdf"}, {.cwd = dir.path()});
+    const std::size_t at = fonts.output.find("+icons ");
+    ASSERT_NE(at, std::string::npos) << fonts.output;
+    const std::string row = fonts.output.substr(at, fonts.output.find('\n', at) - at);
+    EXPECT_NE(row.find(" Type 1 "), std::string::npos) << row;
+    EXPECT_NE(row.find(" yes "), std::string::npos) << "not embedded: " << row;
+    EXPECT_EQ(fonts.output.find("Type 3"), std::string::npos) << fonts.output;
     const RunResult pl = run_program("/usr/bin/env", {"env", "tftopl", "icons.tfm"}, {.cwd = dir.path()});
     EXPECT_NEAR(number_after(pl.output, "(DESIGNSIZE R "), 10 * kPointsPerMm, 1e-3);
     for (const char* code : {"A", "B", "C"}) {
