@@ -58,7 +58,7 @@ void make_font(const ScratchDir& dir) {
               std::string::npos)
         << r.output;
   }
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"vdktex.map", "vdktex.mf", "vdktex.pfb", "vdktex.tfm"}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"vdktex.map", "vdktex.mf", "vdktex.pfb", "vdktex.sty", "vdktex.tfm"}));
 }
 
 RunResult sh(const ScratchDir& dir, const std::string& command) {
@@ -233,6 +233,43 @@ TEST(Tex, EachCharacterLooksAsMetafontDrawsIt) {
   }
 }
 
+// --tex writes the font's LaTeX package too: a document needs only
+// \usepackage, each engine finds the outlines through the map the package
+// loads, and copying the symbols out of the PDF gives their characters.
+TEST(Tex, ThePackageSetsTheNamedSymbolsAsOutlines) {
+  REQUIRE_TOOLS("pdflatex", "lualatex", "pdffonts", "pdftotext");
+  ScratchDir dir;
+  ASSERT_EQ(sh(dir, "mkdir home var").status, 0);
+  const struct {
+    const char* drawing;
+    const char* name;
+    const char* unicode;
+  } symbols[] = {{"dia_shapes.hpgl", "shapes", "U+2302"}, {"inkscape_shapes.hpgl", "blobs", "U+263C"}};
+  for (std::size_t i = 0; i < std::size(symbols); ++i) {
+    std::vector<std::string> args = {"--standard", "--tex", "-c", i == 0 ? "A" : "B", "-n", symbols[i].name,
+                                     "-u",         symbols[i].unicode};
+    if (i > 0) args.push_back("--append");
+    args.insert(args.end(), {kFixtures + symbols[i].drawing, "vdkpkg.mf", "10"});
+    const RunResult r = vardek(args, {.cwd = dir.path()});
+    ASSERT_EQ(r.status, 0) << r.output;
+  }
+  write_file(dir / "doc.tex",
+             "\\documentclass{article}\n\\usepackage{vdkpkg}\n"
+             "\\begin{document}\n\\section{Home \\shapes}\nText \\shapes{} and \\blobs, $x_{\\blobs}$.\n"
+             "\\end{document}\n");
+  for (const char* engine : {"pdflatex", "lualatex"}) {
+    SCOPED_TRACE(engine);
+    const RunResult made = sh(dir, tex_env(dir) + engine + " -interaction=nonstopmode -halt-on-error doc.tex");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const RunResult fonts = sh(dir, "pdffonts doc.pdf");
+    ASSERT_NE(fonts.output.find("+vdkpkg "), std::string::npos) << fonts.output;
+    EXPECT_EQ(fonts.output.find("Type 3"), std::string::npos) << fonts.output;
+    const RunResult text = sh(dir, "pdftotext -enc UTF-8 doc.pdf -");
+    EXPECT_NE(text.output.find("Home \u2302"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("\u263C"), std::string::npos) << text.output;
+  }
+}
+
 // Every conversion with options takes --tex: the classic reading written
 // as a font, --compact, --standard; the map line names the TFM, the font
 // and its file, and t1lint finds the font clean.
@@ -246,7 +283,7 @@ TEST(Tex, EveryConversionWritesTheTexFiles) {
     args.insert(args.end(), {kFixtures + "pstoedit_chess_plot.hpgl", "chess.mf", "20"});
     const RunResult r = vardek(args, {.cwd = dir.path()});
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"chess.map", "chess.mf", "chess.pfb", "chess.tfm"}));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"chess.map", "chess.mf", "chess.pfb", "chess.sty", "chess.tfm"}));
     EXPECT_EQ(read_file(dir / "chess.map"), "chess chess <chess.pfb\n");
     const RunResult lint = sh(dir, "t1lint chess.pfb");
     EXPECT_EQ(lint.status, 0) << lint.output;
@@ -363,7 +400,7 @@ TEST(Tex, AWriteThatFailsMidwayKeepsEveryOldFile) {
   ASSERT_LT(mf_size + 1000, pfb_size);
 
   const std::vector<std::string> files = dir.list();
-  ASSERT_EQ(files, (std::vector<std::string>{"big.plt", "s.map", "s.mf", "s.pfb", "s.tfm"}));
+  ASSERT_EQ(files, (std::vector<std::string>{"big.plt", "s.map", "s.mf", "s.pfb", "s.sty", "s.tfm"}));
   std::vector<std::string> old;
   for (const std::string& name : files) old.push_back(read_file(dir / name));
   const RunResult r = vardek({"--standard", "--tex", "-p", "10", "big.plt", "s.mf", "150"},
