@@ -58,7 +58,8 @@ void make_font(const ScratchDir& dir) {
               std::string::npos)
         << r.output;
   }
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"vdktex.map", "vdktex.mf", "vdktex.pfb", "vdktex.sty", "vdktex.tfm"}));
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"vdktex.map", "vdktex.mf", "vdktex.pfb", "vdktex.sty", "vdktex.tfm"}));
 }
 
 RunResult sh(const ScratchDir& dir, const std::string& command) {
@@ -246,8 +247,8 @@ TEST(Tex, ThePackageSetsTheNamedSymbolsAsOutlines) {
     const char* unicode;
   } symbols[] = {{"dia_shapes.hpgl", "shapes", "U+2302"}, {"inkscape_shapes.hpgl", "blobs", "U+263C"}};
   for (std::size_t i = 0; i < std::size(symbols); ++i) {
-    std::vector<std::string> args = {"--standard", "--tex", "-c", i == 0 ? "A" : "B", "-n", symbols[i].name,
-                                     "-u",         symbols[i].unicode};
+    std::vector<std::string> args = {"--standard", "--tex",         "-c", i == 0 ? "A" : "B",
+                                     "-n",         symbols[i].name, "-u", symbols[i].unicode};
     if (i > 0) args.push_back("--append");
     args.insert(args.end(), {kFixtures + symbols[i].drawing, "vdkpkg.mf", "10"});
     const RunResult r = vardek(args, {.cwd = dir.path()});
@@ -283,7 +284,8 @@ TEST(Tex, EveryConversionWritesTheTexFiles) {
     args.insert(args.end(), {kFixtures + "pstoedit_chess_plot.hpgl", "chess.mf", "20"});
     const RunResult r = vardek(args, {.cwd = dir.path()});
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"chess.map", "chess.mf", "chess.pfb", "chess.sty", "chess.tfm"}));
+    EXPECT_EQ(dir.list(),
+              (std::vector<std::string>{"chess.map", "chess.mf", "chess.pfb", "chess.sty", "chess.tfm"}));
     EXPECT_EQ(read_file(dir / "chess.map"), "chess chess <chess.pfb\n");
     const RunResult lint = sh(dir, "t1lint chess.pfb");
     EXPECT_EQ(lint.status, 0) << lint.output;
