@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "outline/glyph_ink.h"
+#include "support/glyph_ink_builder.h"
 #include "outline/outline.h"
 #include "type1/type1_font.h"
 
@@ -35,26 +36,10 @@ using vardek::Point;
 
 constexpr double kDesignMm = 50;
 
-void add_stroke(GlyphInk& ink, const std::vector<Point>& points, double pen_mm, bool erases) {
-  GlyphInk::Item item;
-  item.pen_mm = pen_mm;
-  item.erases = erases;
-  item.begin = static_cast<std::uint32_t>(ink.points.size());
-  ink.points.insert(ink.points.end(), points.begin(), points.end());
-  item.end = static_cast<std::uint32_t>(ink.points.size());
-  ink.items.push_back(item);
-}
+using vardek::test::add_stroke;
 
 void add_area(GlyphInk& ink, const std::vector<Point>& contour, bool erases) {
-  GlyphInk::Item item;
-  item.area = true;
-  item.erases = erases;
-  item.begin = static_cast<std::uint32_t>(ink.contours.size());
-  const auto first = static_cast<std::uint32_t>(ink.points.size());
-  ink.points.insert(ink.points.end(), contour.begin(), contour.end());
-  ink.contours.emplace_back(first, static_cast<std::uint32_t>(ink.points.size()));
-  item.end = item.begin + 1;
-  ink.items.push_back(item);
+  vardek::test::add_area(ink, {contour}, erases);
 }
 
 // 100,000 strokes of 2 to 6 points, each a few millimetres long, over a

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "outline/glyph_ink.h"
+#include "support/glyph_ink_builder.h"
 
 namespace vardek {
 namespace {
@@ -21,28 +22,12 @@ constexpr double kPi = std::numbers::pi;
 // Ink built item by item.
 class InkBuilder {
  public:
-  InkBuilder& stroke(std::vector<Point> points, double pen_mm, bool erases = false) {
-    GlyphInk::Item item;
-    item.erases = erases;
-    item.pen_mm = pen_mm;
-    item.begin = static_cast<std::uint32_t>(ink_.points.size());
-    ink_.points.insert(ink_.points.end(), points.begin(), points.end());
-    item.end = static_cast<std::uint32_t>(ink_.points.size());
-    ink_.items.push_back(item);
+  InkBuilder& stroke(const std::vector<Point>& points, double pen_mm, bool erases = false) {
+    test::add_stroke(ink_, points, pen_mm, erases);
     return *this;
   }
   InkBuilder& area(const std::vector<std::vector<Point>>& contours, bool erases = false) {
-    GlyphInk::Item item;
-    item.area = true;
-    item.erases = erases;
-    item.begin = static_cast<std::uint32_t>(ink_.contours.size());
-    for (const std::vector<Point>& contour : contours) {
-      const auto first = static_cast<std::uint32_t>(ink_.points.size());
-      ink_.points.insert(ink_.points.end(), contour.begin(), contour.end());
-      ink_.contours.emplace_back(first, static_cast<std::uint32_t>(ink_.points.size()));
-    }
-    item.end = static_cast<std::uint32_t>(ink_.contours.size());
-    ink_.items.push_back(item);
+    test::add_area(ink_, contours, erases);
     return *this;
   }
   const GlyphInk& ink() const { return ink_; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "outline/outline.h"
+#include "support/glyph_ink_builder.h"
 #include "support/test_support.h"
 #include "support/tools.h"
 #include "type1/charstring.h"
@@ -26,29 +27,10 @@ namespace {
 
 using test::have_tool;
 
-GlyphInk::Item stroke_item(GlyphInk& ink, std::vector<Point> points, double pen_mm, bool erases = false) {
-  GlyphInk::Item item;
-  item.pen_mm = pen_mm;
-  item.erases = erases;
-  item.begin = static_cast<std::uint32_t>(ink.points.size());
-  ink.points.insert(ink.points.end(), points.begin(), points.end());
-  item.end = static_cast<std::uint32_t>(ink.points.size());
-  return item;
-}
-
-void add_stroke(GlyphInk& ink, std::vector<Point> points, double pen_mm, bool erases = false) {
-  ink.items.push_back(stroke_item(ink, std::move(points), pen_mm, erases));
-}
+using test::add_stroke;
 
 void add_square(GlyphInk& ink, double x0, double y0, double side) {
-  GlyphInk::Item item;
-  item.area = true;
-  item.begin = static_cast<std::uint32_t>(ink.contours.size());
-  const auto first = static_cast<std::uint32_t>(ink.points.size());
-  ink.points.insert(ink.points.end(), {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}});
-  ink.contours.emplace_back(first, first + 4);
-  item.end = item.begin + 1;
-  ink.items.push_back(item);
+  test::add_area(ink, {{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}});
 }
 
 TEST(Encryption, IsUndoneByTheCipherWrittenAgain) {
