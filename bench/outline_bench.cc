@@ -264,7 +264,10 @@ int main(int argc, char** argv) {
       const std::string command = "cd " + scratch +
                                   " && mf '\\mode=ljfour; mag=1; batchmode; input outline-bench-" + scene.name +
                                   "' >/dev/null 2>&1";
-      mf_time = seconds([&] { (void)std::system(command.c_str()); });
+      mf_time = seconds([&] {
+        // METAFONT's status does not matter here: the GF file's size tells.
+        if (std::system(command.c_str()) != 0) return;
+      });
       gf = file_size(base + ".600gf");
     }
     const long pfb = font.problem == vardek::Type1Problem::kNone ? static_cast<long>(font.pfb.size()) : -1;
